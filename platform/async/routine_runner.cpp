@@ -57,6 +57,8 @@ struct RoutineRunner::Entry {
 };
 
 RoutineRunner::RoutineRunner(Engine::Runtime& runtime) : _loop(runtime.loop()) {
+    // Hooks belong to the main thread's loop.
+    RequireMainThread("RoutineRunner");
     _routinesHook =
         _loop.AddHook(Engine::Phase::Routines, [this] { RunPass(WaitPhase::Routines); });
     _endOfFrameHook =

@@ -61,6 +61,7 @@ class RoutineRunner {
     // Physics steps run their own hooks first; fixed-update waits resume after them.
     static constexpr int kFixedUpdateOrder = 1 << 20;
 
+    // Throws std::logic_error off the main thread.
     explicit RoutineRunner(Engine::Runtime& runtime);
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;

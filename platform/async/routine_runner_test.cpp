@@ -415,6 +415,21 @@ TEST_F(RunnerFixture, StartOffTheMainThreadIsRefused) {
     EXPECT_EQ(runner.Count(), 0u);
 }
 
+TEST(RoutineRunnerLifetime, RunnerIsBuiltOnTheMainThreadOnly) {
+    Engine::ManualClock clock;
+    Engine::Runtime rt({.clock = &clock});
+    bool refused = false;
+    std::thread([&] {
+        try {
+            rt.Service<RoutineRunner>();
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    }).join();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(rt.FindService<RoutineRunner>(), nullptr);
+}
+
 TEST(RoutineRunnerLifetime, EndingTheRuntimeFreesRunningRoutinesAndFailsTheirTasks) {
     Engine::ManualClock clock;
     int destroyed = 0;

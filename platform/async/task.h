@@ -343,13 +343,17 @@ class Task {
     bool IsSucceeded() const { return _state && _state->status() == Detail::TaskStatus::Succeeded; }
 
     // The value; rethrows the stored exception of a faulted task. A task that
-    // has not completed throws std::logic_error.
-    Detail::ResultRef<T> Result() const {
+    // has not completed throws std::logic_error. On a temporary task the value
+    // is copied out, so it cannot dangle.
+    Detail::ResultRef<T> Result() const& {
         const auto& s = Checked("Result");
         if (!s.IsCompleted())
             throw std::logic_error("Task::Result: the task has not completed yet");
         if (auto error = s.Error()) std::rethrow_exception(error);
         return s.Value();
+    }
+    std::conditional_t<std::is_void_v<T>, void, T> Result() && {
+        return static_cast<const Task&>(*this).Result();
     }
 
     // The stored exception; null unless faulted.

@@ -180,7 +180,9 @@ TEST(Task, NeverCompletedNeverAwaitedTaskFreesItsFrame) {
 }
 
 TEST(Task, StaticConstructorsGiveCompletedTasks) {
-    EXPECT_EQ(Task<std::string>::FromResult("x").Result(), "x");
+    // copied out of a temporary task, so the reference stays valid (ASan checks)
+    const std::string& text = Task<std::string>::FromResult("x").Result();
+    EXPECT_EQ(text, "x");
     EXPECT_TRUE(Task<void>::CompletedTask().IsSucceeded());
     auto failed = Task<void>::FromException(std::make_exception_ptr(std::logic_error("no")));
     EXPECT_TRUE(failed.IsFaulted());
