@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -60,6 +61,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 template <class I>
 void ReadInteger(const Value& value, I& out) {
+    static_assert(!std::is_same_v<I, bool> && !std::is_same_v<I, char> &&
+                      !std::is_same_v<I, char8_t> && !std::is_same_v<I, char16_t> &&
+                      !std::is_same_v<I, char32_t> && !std::is_same_v<I, wchar_t>,
+                  "character members have no JSON form; use a std::string or an integer type");
     if (value.is_number_unsigned()) {
         auto u = value.get<uint64_t>();
         if (!std::in_range<I>(u))
@@ -124,7 +129,16 @@ class RecordTable {
     }
 
   private:
-    RecordTable() : _entries(T::JsonFields()) { Build(std::make_index_sequence<Count>()); }
+    RecordTable() : _entries(T::JsonFields()) {
+        Build(std::make_index_sequence<Count>());
+        // Members are appended without a lookup when writing, and a name that
+        // two members share could never be read back.
+        for (std::size_t i = 0; i < Count; ++i)
+            for (std::size_t j = i + 1; j < Count; ++j)
+                if (EqualsIgnoreCase(_names[i], _names[j]))
+                    throw std::logic_error("JSON member name '" + _names[j] +
+                                           "' is declared twice");
+    }
 
     template <std::size_t... I>
     void Build(std::index_sequence<I...>) {

@@ -436,3 +436,20 @@ TEST(JsonNaming, SnakeCaseTable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Clash {
+    int a = 0;
+    int b = 0;
+    static auto JsonFields() {
+        return Json::Fields(Json::Field("value", &Clash::a), Json::Field("Value", &Clash::b));
+    }
+};
+
+TEST(JsonRecordTable, NameDeclaredTwiceIsRefused) {
+    EXPECT_THROW(Json::ToJson(Clash()), std::logic_error);
+    EXPECT_THROW(Json::FromJson<Clash>("{}"), std::logic_error);
+}
+
+}  // namespace
