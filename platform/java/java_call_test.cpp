@@ -57,6 +57,7 @@ TEST_F(JavaCalls, InstanceCallsCarryEachTypeBothWays) {
     EXPECT_EQ(obj.Call<std::optional<std::string>>("opt", Value::Null(Type::String)), std::nullopt);
     EXPECT_TRUE(obj.Call<Object>("obj", other).IsSameObject(other));
     EXPECT_TRUE(obj.Call<Object>("nul", nullptr).IsNull());
+    EXPECT_TRUE(obj.Call<Object>("as", Value::Declared("com.a.Api", other)).IsSameObject(other));
     obj.Call<void>("v", "ignored");
 
     EXPECT_EQ(Signatures(*echo), (std::vector<std::string>{
@@ -73,6 +74,7 @@ TEST_F(JavaCalls, InstanceCallsCarryEachTypeBothWays) {
                                      "opt(Ljava/lang/String;)Ljava/lang/String;",
                                      "obj(Lcom/a/Other;)Ljava/lang/Object;",
                                      "nul(Ljava/lang/Object;)Ljava/lang/Object;",
+                                     "as(Lcom/a/Api;)Ljava/lang/Object;",
                                      "v(Ljava/lang/String;)V",
                                  }));
 }

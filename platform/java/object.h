@@ -2,10 +2,10 @@
 // name. Copies share one backend reference, released when the last copy
 // goes; a reference whose backend is gone is dead and its calls fail.
 //
-//   host.Call<void>("onSceneWillLoad", int32_t{1});           // (I)V
-//   int64_t id = host.Call<int64_t>("getUserId");            // ()J
-//   host.Call<std::string>("getText", key, argsJson);         //
-//   (Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;
+//   host.Call<void>("onSceneWillLoad", int32_t{1});  // (I)V
+//   int64_t id = host.Call<int64_t>("getUserId");   // ()J
+//   std::string text = host.Call<std::string>("getText", key);
+//                                  // (Ljava/lang/String;)Ljava/lang/String;
 //
 // The argument types come from the C++ values (see convert.h) and the
 // result type from the template argument; together they are the signature

@@ -4,9 +4,10 @@
 // threads.
 //
 //   Java::Proxy client("com.tavrinex.orvalapp.feature.game.velo.bridge.api.VeloApi");
-//   client.On<void(std::string, bool, int32_t)>("setTasks", [&](std::string json, bool anim,
-//   int32_t id) { ... }); client.On<bool()>("onBackButtonClick", [&] { return PopNavigationStack();
-//   }); holder.CallStatic<void>("setVeloClient", client.object());  // (Lcom/.../VeloApi;)V
+//   client.On<void(std::string, bool, int32_t)>(
+//       "setTasks", [&](std::string json, bool animate, int32_t session) { ... });
+//   client.On<bool()>("onBackButtonClick", [&] { return Pop(); });
+//   holder.CallStatic<void>("setVeloClient", client.object());  // (Lcom/.../VeloApi;)V
 //
 // No C++ exception goes back into Java: a handler that throws is logged
 // (Engine::Log) and the Java caller gets a Java exception instead

@@ -4,8 +4,9 @@
 // a Java exception it is told to throw.
 //
 //   auto host = std::make_shared<Java::RecordingObject>();
-//   host->Answer("getUserId", int64_t{42}).Fail("getText", "java.lang.IllegalStateException", "no
-//   text"); Java::Object hostObject = backend->NewObject("com.a.Host", host);
+//   host->Answer("getUserId", int64_t{42});
+//   host->Fail("getText", "java.lang.IllegalStateException", "no text");
+//   Java::Object hostObject = backend->NewObject("com.a.Host", host);
 //
 // A call with a result that nothing answers fails with
 // java.lang.UnsupportedOperationException; a void call needs no answer.
