@@ -1,0 +1,37 @@
+// TemplateRegistry: object templates by name, for the whole process. A
+// template's builder fills a fresh root object (named after the template)
+// with components and children; Instantiate places the result. While the
+// builder runs the root is in no scene, so nothing wakes until it is placed.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/fwd.h"
+
+namespace Engine {
+
+// Thrown by Instantiate for a name with no registered template.
+class TemplateNotFoundError : public std::runtime_error {
+  public:
+    explicit TemplateNotFoundError(std::string_view name)
+        : std::runtime_error("No object template is registered under the name '" +
+                             std::string(name) + "'.") {}
+};
+
+class TemplateRegistry {
+  public:
+    using Builder = std::function<void(GameObject& root)>;
+
+    // Registering a name again replaces its builder. Any thread.
+    static void Register(std::string name, Builder builder);
+    static bool Unregister(std::string_view name);
+    static bool IsRegistered(std::string_view name);
+    // An empty function when none is registered.
+    static Builder Find(std::string_view name);
+};
+
+}  // namespace Engine
