@@ -10,10 +10,12 @@
 // active object is still found.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -57,12 +59,32 @@ constexpr uint8_t FrameCallbacksOf() {
            (OverridesLateUpdate<T>() ? kLateUpdateList : 0);
 }
 
+// dynamic_cast<T*>(c), remembering the answer for the last dynamic type seen:
+// for one most-derived type the cast either always fails or always moves the
+// pointer by the same offset, and lookups meet long runs of one type.
 template <class T>
 T* ComponentAs(Component* c) {
-    if constexpr (std::is_same_v<T, Component>)
+    if constexpr (std::is_same_v<T, Component>) {
         return c;
-    else
-        return dynamic_cast<T*>(c);
+    } else {
+        struct Last {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool matches = false;
+        };
+        thread_local Last last;
+        const std::type_info* type = &typeid(*c);
+        if (type != last.type) {
+            T* t = dynamic_cast<T*>(c);
+            last.type = type;
+            last.matches = t != nullptr;
+            last.offset =
+                t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+            return t;
+        }
+        return last.matches ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + last.offset)
+                            : nullptr;
+    }
 }
 
 }  // namespace detail

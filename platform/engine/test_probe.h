@@ -55,10 +55,11 @@ class Probe : public Component {
 };
 
 struct WorldFixture : ::testing::Test {
+    // Before the runtime: its teardown still records OnDisable and OnDestroy.
+    CallLog log;
     ManualClock clock;
     Runtime runtime{RuntimeOptions{.clock = &clock}};
     World& world = World::Current();
-    CallLog log;
 
     // One physics step per frame at the default 0.02 s step.
     void Frame(double dt = 0.02) { runtime.loop().Frame(dt); }
