@@ -7,9 +7,10 @@
 // length times loops), delay excluded. Every update moves the position forward
 // and renders the value at the new position, then runs OnUpdate. A cycle end
 // passed on the way is rendered and runs OnStepComplete before the next cycle
-// begins; the last one runs OnStepComplete after OnUpdate, then OnComplete. A sequence renders its
-// children at the sequence's (eased) timeline time, so a child is driven by
-// its sequence only.
+// begins; the last one runs OnStepComplete after OnUpdate, then OnComplete.
+// A sequence renders its children at the sequence's (eased) timeline time, so
+// a child is driven by its sequence only. Missed cycle ends are caught up, one
+// OnStepComplete each, however long the step.
 //
 // Main thread only. User code (getters, setters, callbacks, predicates) may
 // kill, restart or create tweens while it runs; every loop here re-checks

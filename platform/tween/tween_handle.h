@@ -15,17 +15,27 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <memory>
 #include <utility>
 
 #include "platform/engine/animation_curve.h"
 #include "platform/engine/log.h"
+#include "platform/engine/object.h"
 #include "platform/tween/ease.h"
+#include "platform/tween/fwd.h"
 #include "platform/tween/tween_core.h"
 #include "platform/tween/tween_types.h"
 
 namespace Tween {
+
+// How a tween follows a game object it is linked to.
+enum class LinkBehaviour {
+    KillOnDestroy,       // killed (without completing) once the object is destroyed
+    PauseWhileInactive,  // the same, and holds still while the object is not
+                         // active in the hierarchy
+};
 
 template <class Self>
 class BasicHandle {
@@ -153,6 +163,23 @@ class BasicHandle {
         return self();
     }
 
+    // Links to a scene object (an Engine::GameObject; for a component pass its
+    // gameObject()). The object is only touched while its id is alive.
+    template <class TObject>
+    requires requires(const TObject& o) {
+        { o.id() } -> std::convertible_to<Engine::ObjectId>;
+        { o.activeInHierarchy() } -> std::convertible_to<bool>;
+    }
+    Self& SetLink(const TObject& object, LinkBehaviour behaviour = LinkBehaviour::KillOnDestroy) {
+        const Engine::ObjectId id = object.id();
+        const TObject* raw = &object;
+        Predicate alive = [id] { return Engine::ObjectSlots::IsAlive(id); };
+        if (behaviour == LinkBehaviour::KillOnDestroy) return SetLink(std::move(alive));
+        return SetLink(std::move(alive), [id, raw] {
+            return Engine::ObjectSlots::IsAlive(id) && raw->activeInHierarchy();
+        });
+    }
+
     // Once, at the first update after the delay, when the start values are captured.
     Self& OnStart(Callback callback) {
         return Set(&Detail::TweenCore::onStart, std::move(callback));
@@ -161,7 +188,9 @@ class BasicHandle {
     Self& OnUpdate(Callback callback) {
         return Set(&Detail::TweenCore::onUpdate, std::move(callback));
     }
-    // At the end of every cycle (the last one included), after OnUpdate.
+    // At the end of every cycle, the last one included. An end passed during
+    // an update runs it with that cycle's end values shown, before the next
+    // cycle renders; the last end runs it after OnUpdate.
     Self& OnStepComplete(Callback callback) {
         return Set(&Detail::TweenCore::onStepComplete, std::move(callback));
     }
@@ -271,8 +300,9 @@ class TweenHandle : public BasicHandle<TweenHandle> {
 };
 
 // A tween of one value of type T through a getter and a setter.
-template <Tweenable T>
+template <class T>
 class TweenerHandle : public BasicHandle<TweenerHandle<T>> {
+    static_assert(Tweenable<T>, "tweens animate float, Vector2/3/4 or Color");
     using Base = BasicHandle<TweenerHandle<T>>;
 
   public:

@@ -25,6 +25,14 @@ TweenManager::~TweenManager() {
 
 void TweenManager::Add(std::shared_ptr<Detail::TweenCore> tween) {
     if (!tween) return;
+    if (!_loop.IsMainThread()) {
+        // Too late to refuse: the caller already holds the handle. Hand it to
+        // the main thread so the list itself is never raced.
+        Engine::Log::Error(
+            "[Tween] a tween was made off the main thread; it starts after the next queue drain");
+        _loop.Post([this, tween = std::move(tween)]() mutable { Add(std::move(tween)); });
+        return;
+    }
     (_updating ? _added : _tweens).push_back(std::move(tween));
 }
 

@@ -33,7 +33,8 @@ class TweenManager {
     // callback) are ignored.
     void Update(double scaledDeltaTime, double unscaledDeltaTime);
 
-    // Takes a new root tween.
+    // Takes a new root tween. Off the main thread it logs an error and posts
+    // the add to the main-thread queue.
     void Add(std::shared_ptr<Detail::TweenCore> tween);
 
     // Kill the root tweens set to `target` (a null target matches none), or

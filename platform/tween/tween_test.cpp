@@ -6,11 +6,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/animation_curve.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/test_probe.h"
 
 namespace Tween {
 namespace {
@@ -557,10 +560,51 @@ TEST_F(TweenFixture, ADefaultHandleIsInert) {
     EXPECT_EQ(h.Duration(), 0);
 }
 
+TEST_F(TweenFixture, ATweenMadeOffTheMainThreadIsHandedToIt) {
+    Engine::LogCapture log;
+    std::thread([&] { ToX(1, 1); }).join();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "off the main thread"));
+    Frame(0.25);  // queued: added when this frame drains its queue
+    EXPECT_FLOAT_EQ(x, 0);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+}
+
 TEST_F(TweenFixture, NoRuntimeIsAClearError) {
     rt.reset();
     EXPECT_THROW(ToX(1, 1), Engine::NoRuntimeError);
 }
+
+struct LinkCase {
+    LinkBehaviour behaviour;
+    float whileInactive;  // x after a frame with the object inactive
+};
+
+class GameObjectLink : public Engine::Testing::WorldFixture,
+                       public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(GameObjectLink, FollowsTheObjectsLifeCycle) {
+    Engine::GameObject& go = Make("Linked");
+    float x = 0;
+    auto t = To([&] { return x; }, [&](float v) { x = v; }, 1, 1)
+                 .SetEase(Ease::Linear)
+                 .SetLink(go, GetParam().behaviour);
+    Frame(0.25);
+    go.SetActive(false);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(x, GetParam().whileInactive);
+    go.SetActive(true);
+    Engine::Object::Destroy(go);
+    Frame(0.25);  // destruction takes effect at the end of this frame
+    const float last = x;
+    Frame(0.25);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FLOAT_EQ(x, last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameObjectLink,
+                         ::testing::Values(LinkCase{LinkBehaviour::KillOnDestroy, 0.5f},
+                                           LinkCase{LinkBehaviour::PauseWhileInactive, 0.25f}));
 
 }  // namespace
 }  // namespace Tween
