@@ -16,12 +16,17 @@
 // the ones it needs. Which per-frame callbacks a type overrides is read from
 // the type when it is added, so a component without Update costs nothing per
 // frame.
+//
+// Routines (platform/async) started on a component run while its object is
+// live and stop when the object is deactivated or destroyed, or the
+// component is destroyed; disabling the component alone does not stop them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/async/routine_runner.h"
 #include "platform/engine/object.h"
 #include "platform/engine/ref.h"
 
@@ -49,6 +54,14 @@ class Component : public Object {
     uint64_t key() const { return id().key(); }
 
     std::string DebugName() const override;
+
+    // Runs the routine's first step at once, the rest on the frame loop. On
+    // an object that is not live nothing starts: an error is logged and the
+    // handle is dead.
+    Async::RoutineHandle StartRoutine(Async::Routine routine);
+    // A dead or stale handle does nothing.
+    void StopRoutine(Async::RoutineHandle handle);
+    void StopAllRoutines();
 
     // Lookups relative to the component's own object (see game_object.h).
     template <class T>

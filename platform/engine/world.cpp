@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "platform/async/routine_runner.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_registry.h"
@@ -493,8 +494,9 @@ void World::ReconcileObjects(const std::vector<GameObject*>& objects) {
 }
 
 void World::ComponentLeftActiveHierarchy(Component& c) {
-    // Routines started on the component stop here once platform/async is in.
-    (void)c;
+    // Looked up, not made: no runner means no routines (and during teardown
+    // the runner may already be gone).
+    if (auto* runner = _runtime->FindService<Async::RoutineRunner>()) runner->StopAll(c.key());
 }
 
 void World::AddToLists(Component& c) {
