@@ -60,7 +60,7 @@ class SequenceHandle : public BasicHandle<SequenceHandle> {
         return *this;
     }
 
-    // Children in timeline order; empty once killed.
+    // Tweens and callbacks placed so far; 0 once killed.
     int ChildCount() const {
         auto s = Sequence();
         return s ? static_cast<int>(s->children().size()) : 0;
