@@ -6,6 +6,7 @@
 #include FT_OUTLINE_H
 #include <hb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -121,6 +122,15 @@ float FontAsset::GlyphAdvance(uint32_t glyphIndex) const {
 
 void FontAsset::SetFallbackFontAssets(std::vector<std::shared_ptr<FontAsset>> fallbacks) {
     std::erase(fallbacks, nullptr);
+    // A font that reaches back to this one would make an ownership cycle.
+    std::erase_if(fallbacks, [this](const std::shared_ptr<FontAsset>& font) {
+        const auto chain = font->FallbackChain();
+        if (std::find(chain.begin(), chain.end(), this) == chain.end()) return false;
+        Engine::Log::Warning("[Text] font '" + font->faceInfo().path +
+                             "' is not used as a fallback of '" + _faceInfo.path +
+                             "': its own fallbacks lead back to it");
+        return true;
+    });
     _fallbacks = std::move(fallbacks);
 }
 

@@ -97,6 +97,8 @@ class FontAsset : public std::enable_shared_from_this<FontAsset> {
 
     // Tried in order for characters this face lacks; each entry's own
     // fallbacks are searched right after it (depth first), every font once.
+    // Null entries, this font itself and fonts whose own fallbacks lead back
+    // here (an ownership cycle) are left out, the latter with a warning.
     const std::vector<std::shared_ptr<FontAsset>>& fallbackFontAssets() const { return _fallbacks; }
     void SetFallbackFontAssets(std::vector<std::shared_ptr<FontAsset>> fallbacks);
     // This font, then its fallbacks in search order, without repeats.

@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 
 #include "platform/engine/file_util.h"
+#include "platform/engine/log.h"
 #include "platform/text/system_fonts.h"
 #include "platform/text/test_fonts.h"
 
@@ -107,8 +108,11 @@ TEST(FontAsset, FallbackChainIsDepthFirstOrderedAndSkipsRepeats) {
     ASSERT_TRUE(primary && arabic && thai && loma);
     auto nested =
         FontAsset::CreateFromFile(TestFonts::PathOf("NotoSansHebrew-Regular.ttf", "noto"));
-    nested->SetFallbackFontAssets({loma, primary});  // a cycle back to the primary
-    primary->SetFallbackFontAssets({nested, thai, arabic, thai});
+    primary->SetFallbackFontAssets({nested, thai, arabic, thai, nullptr});
+    Engine::LogCapture log;
+    nested->SetFallbackFontAssets({loma, primary, nested});  // two cycles back, refused
+    EXPECT_EQ(nested->fallbackFontAssets().size(), 1u);
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 2u);
 
     const std::vector<FontAsset*> expected{primary.get(), nested.get(), loma.get(), thai.get(),
                                            arabic.get()};

@@ -7,6 +7,15 @@
 #include <mutex>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig loses a few blocks while parsing its configuration at FcInit (a
+// known leak of the library, outside our code); keep LeakSanitizer from
+// failing every program that looks fonts up.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace Text {
 namespace {
 
