@@ -28,9 +28,9 @@ class TextLayoutEngine {
     TextLayoutEngine(const TextLayoutEngine&) = delete;
     TextLayoutEngine& operator=(const TextLayoutEngine&) = delete;
 
-    // Lays the text out in a box of boxSize (negative or NaN sizes count as
-    // 0; an infinite height lays out from the top). Glyphs missing from the
-    // atlas are rendered into it.
+    // Lays the text out in a box of boxSize (negative or NaN extents count as
+    // 0; an infinite width never wraps and aligns left, an infinite height
+    // aligns to the top). Glyphs missing from the atlas are rendered into it.
     TextLayout Layout(const TextSettings& settings, std::u16string_view text,
                       Engine::Vector2 boxSize);
     TextLayout Layout(const TextSettings& settings, std::string_view utf8Text,
