@@ -318,7 +318,6 @@ TEST_F(Lifecycle, AThrowingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
     Probe& t = AddProbe(go, "t");
     AddProbe(Make("Other"), "o");
     t.onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
-    t.onAwake = nullptr;
     Frame();
     Frame();
     EXPECT_EQ(capture.Count(LogType::Exception), 2u);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "platform/engine/log.h"
 #include "platform/engine/scene_registry.h"
 #include "platform/engine/test_probe.h"
 #include "platform/engine/world.h"
@@ -99,6 +101,21 @@ TEST_F(WorldFixture, DereferencingADeadHandleThrowsNamingTheType) {
     }
     Ref<Greeter> empty;
     EXPECT_THROW(*empty, DeadObjectError);
+}
+
+TEST_F(WorldFixture, ADeadHandleUsedInsideUpdateIsLoggedAndTheLoopGoesOn) {
+    LogCapture capture;
+    Ref<Greeter> gone = Make("Gone").AddComponent<Greeter>();
+    Object::DestroyImmediate(gone.Get());
+    Probe& user = Make("User").AddComponent<Probe>("user", log);
+    user.onUpdate = [&](Probe&) { (void)gone->Greet(); };
+    Frame();
+    Frame();
+    EXPECT_EQ(capture.Count(LogType::Exception), 2u);
+    EXPECT_TRUE(capture.Contains(LogType::Exception,
+                                 "Update of Engine::Testing::Probe on 'User': The object of type"));
+    auto calls = log.Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "user.LateUpdate"), 2);
 }
 
 TEST_F(WorldFixture, AnInterfaceHandleFollowsTheComponentBehindIt) {

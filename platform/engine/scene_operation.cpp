@@ -25,6 +25,18 @@ void SceneOperation::OnCompleted(Callback callback) const {
     }
 }
 
+Async::Task<void> SceneOperation::ToTask() const {
+    Async::TaskCompletionSource<void> source;
+    Async::Task<void> task = source.task();
+    OnCompleted([source](const SceneOperation& op) {
+        if (op.error())
+            source.TrySetException(op.error());
+        else
+            source.TrySetResult();
+    });
+    return task;
+}
+
 void SceneOperation::Complete(Scene* scene) const {
     if (_state->done) return;
     _state->scene = Ref<Scene>(scene);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/task.h"
 #include "platform/engine/fwd.h"
 #include "platform/engine/ref.h"
 
@@ -43,6 +44,8 @@ class SceneOperation {
     // Runs once the operation completes, at once when it already has. A
     // callback that throws is logged; the others still run.
     void OnCompleted(Callback callback) const;
+    // A task that completes with the operation, faulted with its error.
+    Async::Task<void> ToTask() const;
 
   private:
     friend class World;

@@ -2,6 +2,8 @@
 // template's builder fills a fresh root object (named after the template)
 // with components and children; Instantiate places the result. While the
 // builder runs the root is in no scene, so nothing wakes until it is placed.
+// Objects the builder makes belong under the root (GameObject::Create(name,
+// &root.transform())); one made without a parent lands in the active scene.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "platform/engine/transform.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 

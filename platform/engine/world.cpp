@@ -1,7 +1,6 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
-#include <climits>
 #include <stdexcept>
 
 #include "platform/async/routine_runner.h"
@@ -114,8 +113,10 @@ World::~World() {
     _scenes.clear();
     _activeScene = _dontDestroyScene = nullptr;
 
-    for (auto& list : _lists)
-        list.items.clear(), list.pending.clear();
+    for (auto& list : _lists) {
+        list.items.clear();
+        list.pending.clear();
+    }
     _startQueue.clear();
     _destroyQueue.clear();
     _graveyard.clear();

@@ -172,6 +172,18 @@ TEST_F(SceneTest, AThrowingBuilderFailsTheLoadAndLeavesNoScene) {
     EXPECT_EQ(log.Take(), Calls{});  // nothing ever woke
 }
 
+TEST_F(SceneTest, OperationsTurnIntoTasksThatCompleteOrFaultWithThem) {
+    LogCapture capture;
+    Async::Task<void> loaded = world.LoadSceneAsync("Alpha").ToTask();
+    Async::Task<void> missing = world.LoadSceneAsync("Nowhere").ToTask();
+    EXPECT_FALSE(loaded.IsCompleted());
+    EXPECT_FALSE(missing.IsCompleted());
+    Frame();
+    EXPECT_TRUE(loaded.IsSucceeded());
+    ASSERT_TRUE(missing.IsFaulted());
+    EXPECT_THROW(std::rethrow_exception(missing.Error()), SceneLoadError);
+}
+
 TEST_F(SceneTest, ObjectsByCodeGoToAnUntitledSceneWhenNoneIsLoaded) {
     EXPECT_EQ(world.GetActiveScene(), nullptr);
     GameObject& go = Make("Loose");
