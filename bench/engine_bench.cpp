@@ -4,6 +4,7 @@
 // Both report nanoseconds per item through a counter: value = items * 1e-9
 // with kIsIterationInvariantRate | kInvert, which the framework turns into
 // cpu seconds / (iterations * items * 1e-9), i.e. ns per item per iteration.
+// (The console shows inverted rates with an "s" unit; the number is in ns.)
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/runtime.h"

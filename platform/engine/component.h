@@ -88,8 +88,9 @@ class Component : public Object {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Hierarchy notifications: this object (or an ancestor) got a new parent;
-    // this object's list or order of children changed.
+    // Hierarchy notifications, for enabled components of live objects: this
+    // object (or an ancestor) got a new parent; this object's list or order
+    // of children changed.
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
 

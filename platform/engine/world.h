@@ -17,9 +17,10 @@
 // component is enabled, and again on every re-enable or reactivation. Start
 // runs at the next start point (see above) before the component's first
 // FixedUpdate or Update, so a component made during Update starts at the next
-// frame, one made during a physics step before that frame's Update. Objects of
-// a scene being built, and of a template being built, wake together once the
-// scene has loaded or the template has been placed, parents before children.
+// frame, one made during a physics step before the next step or that frame's
+// Update. Objects of a scene being built, and of a template being built, wake
+// together once the scene has loaded or the template has been placed, parents
+// before children.
 //
 // Destroy marks and takes effect in Cleanup; DestroyImmediate at once. Either
 // way: OnDisable for the enabled components of the whole hierarchy, then
@@ -149,10 +150,6 @@ class World {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-
-    // For tests and benchmarks.
-    size_t pendingStartCount() const { return _startQueue.size(); }
-    size_t updateListSize() const { return _lists[1].items.size(); }
 
   private:
     friend class GameObject;
