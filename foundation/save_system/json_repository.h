@@ -18,6 +18,7 @@
 #include "foundation/save_system/json_save_loader.h"
 #include "foundation/save_system/save_record.h"
 #include "foundation/save_system/saving_mode.h"
+#include "platform/engine/file_util.h"
 #include "platform/engine/log.h"
 
 namespace Mirelo::SaveSystem {
@@ -37,13 +38,18 @@ class JsonRepository : public IRepository<T> {
 
     // Insert or merge: a stored record takes the saved fields of `entity`
     // (T::Update) and is written back; without one `entity` is written as it
-    // is. A stored record that cannot be read is kept aside as
-    // "<key>.json.bad" and `entity` is written whole. The indices of
+    // is. A stored record whose content cannot be read is kept aside as
+    // "<key>.json.bad" and `entity` is written whole; a file-system error
+    // reading it fails the update and changes nothing. The indices of
     // `entity` are not rebuilt.
     Async::Task<> Update(T& entity) override {
         const int64_t key = entity.saveKey();
         Async::Task<std::optional<T>> loaded = _saveLoader->Load(key);
         if (loaded.IsFaulted()) {
+            // A file that cannot be read at all (no access, a folder in its
+            // place) is not replaced; only unreadable content is.
+            if (IsFileSystemError(loaded.Error()))
+                return Async::Task<>::FromException(loaded.Error());
             Async::Task<> setAside = _saveLoader->SetAsideSaveData(key);
             if (setAside.IsFaulted()) return setAside;
             Engine::Log::Warning("[JsonRepository] the stored " + std::string(T::FullTypeName) +
@@ -68,6 +74,16 @@ class JsonRepository : public IRepository<T> {
     Async::Task<> Clear() override { return _saveLoader->DeleteAllSaveData(); }
 
   private:
+    static bool IsFileSystemError(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const Engine::FileError&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+
     std::unique_ptr<IDataSaveLoader<T>> _saveLoader;
 };
 

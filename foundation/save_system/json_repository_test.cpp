@@ -251,6 +251,9 @@ TEST_F(SaveFolderTest, FileSystemErrorsFailTheTask) {
     EXPECT_TRUE(repository.Get(1).IsFaulted());
     EXPECT_TRUE(repository.Insert(Probe(1, 0, 0)).IsFaulted());
     EXPECT_TRUE(repository.Delete(Probe(1, 0, 0)).IsFaulted());
+    Probe incoming(1, 0, 0);
+    EXPECT_TRUE(repository.Update(incoming).IsFaulted()) << "nothing is set aside";
+    EXPECT_FALSE(Exists(std::string(kProbeFolder) + "/1.json.bad"));
     EXPECT_TRUE(std::filesystem::is_directory(PathOf(kProbeFolder, "1.json")));
 }
 

@@ -44,13 +44,14 @@ DateTime TimeStampUtil::FromUnixtime(int64_t value, bool localize, bool isInMill
     if (__builtin_mul_overflow(value, TicksPerUnit(isInMilliseconds), &ticks))
         throw std::out_of_range("TimeStampUtil.FromUnixtime: " + std::to_string(value) +
                                 " is outside the calendar");
-    DateTime result = UNIXTIME_ZERO_POINT.AddTicks(ticks);
+    // The epoch's ticks, not UNIXTIME_ZERO_POINT: safe during static initialisation.
+    DateTime result = DateTime(DateTime::UnixEpochTicks, Json::DateTimeKind::Utc).AddTicks(ticks);
     return localize ? result.ToLocalTime() : result;
 }
 
 int64_t TimeStampUtil::ToUnixtime(DateTime value, bool isInMilliseconds) {
-    TimeSpan span = value.ToUniversalTime() - UNIXTIME_ZERO_POINT;
-    return span.Ticks() / TicksPerUnit(isInMilliseconds);
+    int64_t ticks = value.ToUniversalTime().Ticks() - DateTime::UnixEpochTicks;
+    return ticks / TicksPerUnit(isInMilliseconds);
 }
 
 int64_t TimeStampUtil::GetDateTimeStamp(int64_t time, bool isInMilliseconds) {
