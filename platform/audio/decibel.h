@@ -15,10 +15,4 @@ inline float DbToLinear(float db) {
     return std::pow(10.0f, std::min(db, kMaxVolumeDb) / 20.0f);
 }
 
-// 0 (and below) gives -80 dB.
-inline float LinearToDb(float gain) {
-    if (!(gain > 0.0f)) return kMinVolumeDb;
-    return std::clamp(20.0f * std::log10(gain), kMinVolumeDb, kMaxVolumeDb);
-}
-
 }  // namespace Audio

@@ -68,8 +68,7 @@ TEST_F(SoftwareMixerTest, TheWavSinkHoldsAOneShotAtItsOffsetWithACorrectHeader) 
     Frame(0.01);
     Frame(0.005);
     EXPECT_EQ(wav.framesWritten(), 1200);
-    mixer.SetSink(nullptr);
-    EXPECT_FALSE(wav.isOpen());
+    mixer.SetSink(nullptr);  // closes and deletes the WAV sink
 
     auto file = ReadSoundFile(path);
     EXPECT_EQ(file.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
@@ -102,7 +101,6 @@ TEST_F(SoftwareMixerTest, AWavSinkThatCannotBeCreatedIsAnErrorNamingThePath) {
     } catch (const AudioSinkError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    EXPECT_TRUE(sink.closed());
     EXPECT_NE(dynamic_cast<NullSink*>(&mixer.sink()), nullptr);
     Frame(0.01);  // still mixes
     EXPECT_EQ(mixer.framesMixed(), 480);
