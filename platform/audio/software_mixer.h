@@ -2,10 +2,11 @@
 // everything else of the frame (the Cleanup phase, late), it mixes every
 // playing AudioSource through its mixer groups into stereo float frames and
 // hands them to its sink: exactly the frames due for the frame's unscaled
-// time (time scale does not slow audio). Fractions of a frame carry over, so
-// after any sequence of frames the output holds floor(unscaledTime * rate)
-// frames, none lost or doubled. A sound started during a frame begins at the
-// first sample that frame mixes.
+// time (time scale does not slow audio). Fractions of a sample carry over,
+// so after any sequence of frames the output holds floor(t * rate) frames for
+// the unscaled time t since the mixer was made (or its rate last changed),
+// none lost or doubled. A sound started during a frame begins at the first
+// sample that frame mixes.
 //
 // Reach it with SoftwareMixer::Current() (a Runtime service). The default
 // sink is a NullSink; the development host sets a WavFileSink. Main thread
