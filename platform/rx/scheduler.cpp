@@ -192,6 +192,11 @@ bool SchedulerCore::Post(std::function<void()> action) {
     return true;
 }
 
+bool SchedulerCore::Alive() const {
+    std::lock_guard lock(_mutex);
+    return !_dead;
+}
+
 size_t SchedulerCore::PendingTimers() const {
     std::lock_guard lock(_mutex);
     return _timers[0].size() + _timers[1].size() + _timers[2].size() + _relative.size();

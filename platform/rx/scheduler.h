@@ -86,6 +86,9 @@ class SchedulerCore : public std::enable_shared_from_this<SchedulerCore> {
     bool Post(std::function<void()> action);
     // Pending timers of all clocks; for tests.
     size_t PendingTimers() const;
+    bool OnMainThread() const { return _loop->IsMainThread(); }
+    // False once the runtime has gone.
+    bool Alive() const;
 
     // Called from the owning service.
     void Start();

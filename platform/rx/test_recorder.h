@@ -22,19 +22,26 @@ std::string Describe(const T& value) {
 
 template <class A, class B>
 std::string Describe(const std::pair<A, B>& p) {
-    return Describe(p.first) + "," + Describe(p.second);
+    std::string s = Describe(p.first);
+    s += ',';
+    s += Describe(p.second);
+    return s;
 }
 
 template <class A>
 std::string Describe(const std::vector<A>& v) {
     std::string s;
-    for (size_t i = 0; i < v.size(); ++i)
-        s += (i ? "," : "") + Describe(v[i]);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i) s += ',';
+        s += Describe(v[i]);
+    }
     return s;
 }
 
 inline std::string DescribeError(const Error& e) {
-    return "E:" + Engine::Log::Describe(e);
+    std::string s = "E:";
+    s += Engine::Log::Describe(e);
+    return s;
 }
 
 template <class T>
