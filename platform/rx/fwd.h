@@ -38,6 +38,7 @@ template <class T>
 class ReadOnlyReactiveProperty;
 
 class Scheduler;
+class DisposeOnDestroy;
 
 namespace Detail {
 template <class T>

@@ -52,6 +52,9 @@ struct PropertyFeed {
 template <class T>
 class ReadOnlyReactiveProperty : public Observable<T> {
   public:
+    // An unset view (for a member assigned later): no value, and subscribing
+    // fails like an empty Observable.
+    ReadOnlyReactiveProperty() = default;
     // The current value: the default value when it has none yet (a property
     // fed by a stream that has not emitted).
     T Value() const { return Detail::ValueOr(_core); }

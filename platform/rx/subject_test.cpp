@@ -217,6 +217,11 @@ TEST(ReactiveProperty, ValueOfTheOwnerAndItsView) {
     p.SetValue("he");
     EXPECT_EQ(p.Value(), "he");
     EXPECT_EQ(view.Value(), "he");
+
+    ReadOnlyReactiveProperty<int> unset;
+    EXPECT_FALSE(unset.HasValue());
+    EXPECT_EQ(unset.Value(), 0);
+    EXPECT_EQ(Collect(unset.AsObservable()), (Events{"E:Rx: subscribed to an empty Observable"}));
 }
 
 TEST(ReactiveProperty, TypeWithoutEqualityAlwaysNotifies) {

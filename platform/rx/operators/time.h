@@ -1,6 +1,8 @@
 // Time: Timer, Interval, Timeout, Delay, ThrottleFirst, Throttle. All run on
 // a Scheduler (scaled game time unless told otherwise); their timers fire on
-// the main thread from the frame loop.
+// the main thread from the frame loop. Periodic timers (Interval, Timer with
+// a period) skip ticks they missed between two frames instead of catching
+// up: at most one tick per frame, each on the original phase.
 #pragma once
 
 #include <cmath>
