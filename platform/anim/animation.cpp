@@ -167,7 +167,7 @@ void Animation::Step(float deltaTime) {
         return;
     }
     AnimationState* state = Playing();
-    if (!state || !state->_clip) return;
+    if (!state || !state->_clip || !isActiveAndEnabled()) return;
     _stepping = true;
     struct Reset {
         Animation& a;

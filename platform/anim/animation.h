@@ -103,7 +103,8 @@ class Animation : public Engine::Component {
     // Writes the playing state's values at its current time, fires nothing.
     void Sample();
 
-    // One step of `deltaTime` seconds; the frame loop calls it.
+    // One step of `deltaTime` seconds; the frame loop calls it. Nothing
+    // happens while the component is not enabled and live.
     void Step(float deltaTime);
 
     void Start() override;

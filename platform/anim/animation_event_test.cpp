@@ -99,6 +99,25 @@ TEST_F(ViewFixture, AThousandfoldSpeedStillReachesTheEnd) {
     EXPECT_FALSE(go.activeSelf());
 }
 
+TEST_F(EventFixture, EventsAtAnExitTimeComeBeforeTheSwitchIsDecided) {
+    controller->AddParameter("stay", Type::Bool);
+    auto& recorder = go.AddComponent<EventRecorder>();
+    auto& t =
+        base.AddState("a", TimeClip("a", 0.5f, WrapMode::Once, {{0.5f, "OnAnimatorComplete", 1}}))
+            .AddTransition("b")
+            .AddCondition(Mode::IfNot, 0, "stay");
+    t.hasExitTime = true;
+    base.AddState("b");
+    auto& animator = go.AddComponent<Animator>(controller);
+    recorder.onEvent = [&](const EventCall&) { animator.SetBool("stay", true); };
+    Frame(1);
+    EXPECT_EQ(recorder.calls.size(), 1u);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("a"));
+    animator.SetBool("stay", false);
+    Frame(0.1);  // past its exit time, the transition holds at once
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("b"));
+}
+
 struct TimingCase {
     const char* name;
     WrapMode wrap;

@@ -509,7 +509,7 @@ void Animator::Step(float deltaTime) {
         WarnOnce("[Anim] Animator on '" + name() + "': Step from inside its own step is ignored");
         return;
     }
-    if (!Ready()) return;
+    if (!Ready() || !isActiveAndEnabled()) return;
     double dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime : 0.0;
     double rate = _speed;
     if (!(rate >= 0) || !std::isfinite(rate)) {

@@ -151,7 +151,8 @@ class Animator : public Engine::Component {
 
     // One step of `deltaTime` seconds (before the Animator's speed). The frame
     // loop calls it; callers may step by hand. Nothing happens without a
-    // controller; a call from inside a step is refused with a warning.
+    // controller or while the Animator is not enabled and live; a call from
+    // inside a step is refused with a warning.
     void Step(float deltaTime);
 
     // This Animator's behaviour instances of type T.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/anim/anim_test_support.h"
+#include "platform/anim/animator_override_controller.h"
 
 namespace Anim {
 namespace {
@@ -174,6 +177,39 @@ INSTANTIATE_TEST_SUITE_P(
                               {"to": "b", "hasExitTime": true}]}]}]})",
                           "unknown state 'b'"},
         BadControllerCase{R"({"layers": [{"states": [{"transitions": []}]}]})", "needs \"name\""}));
+
+TEST_F(ControllerJson, AnOverrideControllerSwapsClipsAndKeepsTheRest) {
+    auto base = std::make_shared<AnimatorController>("figure");
+    base->AddParameter("StartWalk", Type::Trigger);
+    auto& layer = base->AddLayer("Base Layer");
+    layer.AddState("idle", Testing::TimeClip("idle", 1))
+        .AddTransition("walk")
+        .AddCondition(Mode::If, 0, "StartWalk");
+    layer.AddState("walk", Testing::TimeClip("walk", 1));
+
+    auto fast = std::make_shared<AnimationClip>("walk_fast");
+    fast->SetCurve("", "localPosition.x", Engine::AnimationCurve::Linear(0, 0, 1, 10));
+    auto overrides = AnimatorOverrideController::FromJson(
+        nlohmann::ordered_json::parse(
+            R"({"name": "figure_b", "overrides": [{"original": "walk", "clip": "walk_fast"}]})"),
+        base, [&](std::string_view n) { return n == "walk_fast" ? fast : nullptr; });
+    EXPECT_EQ(overrides.GetClip("walk"), fast);
+    auto built = overrides.Build();
+    EXPECT_EQ(built->name, "figure_b");
+    EXPECT_EQ(base->layers[0].states[1].motion->name, "walk");  // the base is untouched
+
+    auto& animator = Make("Figure").AddComponent<Animator>(built);
+    animator.SetTrigger("StartWalk");
+    Frame(0.5);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo(0).IsName("walk"));
+    EXPECT_NEAR(animator.transform().localPosition().x, 5, 1e-5f);
+
+    EXPECT_THROW(AnimatorOverrideController::FromJson(
+                     nlohmann::ordered_json::parse(
+                         R"({"overrides": [{"original": "run", "clip": "walk_fast"}]})"),
+                     base),
+                 AnimationFormatError);
+}
 
 }  // namespace
 }  // namespace Anim

@@ -211,21 +211,18 @@ void PoseBuffer::Add(const BoundProperty& p, float value, float weight) {
     _entries.push_back({&p, value});
 }
 
+PoseBuffer::TransformWrite& PoseBuffer::WriteFor(Engine::Transform* t) {
+    // Clips touch few transforms, usually one after another.
+    for (auto it = _writes.rbegin(); it != _writes.rend(); ++it)
+        if (it->transform == t) return *it;
+    _writes.push_back(TransformWrite{});
+    _writes.back().transform = t;
+    return _writes.back();
+}
+
 void PoseBuffer::Apply() {
     using Kind = BoundProperty::Kind;
-    struct TransformWrite {
-        Engine::Transform* transform;
-        bool position[3] = {}, scale[3] = {}, euler[3] = {}, rotation[4] = {};
-        Engine::Vector3 p, s, e;
-        Engine::Quaternion q;
-    };
-    std::vector<TransformWrite> writes;
-    auto writeFor = [&](Engine::Transform* t) -> TransformWrite& {
-        for (auto it = writes.rbegin(); it != writes.rend(); ++it)
-            if (it->transform == t) return *it;
-        writes.push_back(TransformWrite{t});
-        return writes.back();
-    };
+    _writes.clear();
     for (const auto& entry : _entries) {
         const BoundProperty& p = *entry.property;
         if (p.kind == Kind::Active) continue;
@@ -242,7 +239,7 @@ void PoseBuffer::Apply() {
         }
         auto* t = p.transform.Get();
         if (!t) continue;
-        TransformWrite& w = writeFor(t);
+        TransformWrite& w = WriteFor(t);
         switch (p.kind) {
             case Kind::Position:
                 w.position[p.axis] = true;
@@ -264,7 +261,7 @@ void PoseBuffer::Apply() {
                 break;
         }
     }
-    for (auto& w : writes) {
+    for (auto& w : _writes) {
         Engine::Transform& t = *w.transform;
         if (!t.IsAlive()) continue;
         if (w.position[0] || w.position[1] || w.position[2]) {
@@ -303,6 +300,7 @@ void PoseBuffer::Apply() {
         if (go && go->activeSelf() != on) go->SetActive(on);
     }
     _entries.clear();
+    _writes.clear();
 }
 
 // ---------------------------------------------------------------------------

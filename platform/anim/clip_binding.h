@@ -76,10 +76,19 @@ class PoseBuffer {
         const BoundProperty* property;
         float value;
     };
+    // The components written to one transform, set together.
+    struct TransformWrite {
+        Engine::Transform* transform = nullptr;
+        bool position[3] = {}, scale[3] = {}, euler[3] = {}, rotation[4] = {};
+        Engine::Vector3 p, s, e;
+        Engine::Quaternion q;
+    };
     static float ReadCurrent(const BoundProperty& property);
     size_t Find(const BoundProperty& property) const;
+    TransformWrite& WriteFor(Engine::Transform* transform);
 
     std::vector<Entry> _entries;
+    std::vector<TransformWrite> _writes;  // kept for their capacity
     bool _blending = false;
 };
 

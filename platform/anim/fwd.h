@@ -12,6 +12,7 @@ class IAnimatableProperties;
 class IAnimationEventReceiver;
 class AnimationEventTable;
 class AnimatorController;
+class AnimatorOverrideController;
 struct AnimatorStateInfo;
 class StateMachineBehaviour;
 class Animator;
