@@ -203,20 +203,20 @@ void CompileInto(const AnimatorController& c, const std::string& who, PlaybackT&
                                   AnimatorControllerParameterType::Float)
                     run.speedParameter = p;
             }
-            for (const auto& spec : s.behaviours) {
+            for (const auto& entry : s.behaviours) {
                 std::unique_ptr<StateMachineBehaviour> b;
                 try {
-                    b = spec.factory ? spec.factory()
-                                     : StateMachineBehaviourRegistry::Create(spec.typeName);
+                    b = entry.factory ? entry.factory()
+                                      : StateMachineBehaviourRegistry::Create(entry.typeName);
                 } catch (...) {
                     Engine::Log::Exception(std::current_exception(),
-                                           "[Anim] making behaviour '" + spec.typeName + "'");
+                                           "[Anim] making behaviour '" + entry.typeName + "'");
                 }
                 if (b)
                     run.behaviours.push_back(std::move(b));
                 else
                     Engine::Log::Warning("[Anim] Animator on '" + who + "': state '" + s.name +
-                                         "' has unknown behaviour '" + spec.typeName +
+                                         "' has unknown behaviour '" + entry.typeName +
                                          "'; it is left out");
             }
         }

@@ -6,18 +6,22 @@
 // AnimatorUpdateMode::UnscaledTime) times its speed:
 //
 //   1. a state asked for with Play since the last step is entered;
-//   2. the first transition whose conditions hold (any-state transitions
-//      first, then the state's own, in list order) switches state; a
-//      transition with an exit time switches at the moment the state's time
-//      reaches it, with the rest of the step carried into the new state, so
-//      one step may pass several states (at most 8 switches per layer);
-//   3. the events of the clip the playback passes fire, in time order; the
-//      stretch is (previous time, new time], and includes its start when a
-//      state has just been entered, so a frame that lands exactly on an
-//      event time fires it once, and a looping clip fires its events on every
-//      cycle. A clip left for another state before its end never reaches its
-//      end events; one that plays to its end fires them, also when the same
-//      step then leaves it;
+//   2. before time moves on, the first transition whose conditions hold
+//      (any-state transitions first, then the state's own, in list order;
+//      one with an exit time only once that time has passed) switches
+//      state, so a parameter set between frames acts before the clip plays
+//      on;
+//   3. time moves on and the events of the clip on the way fire, in time
+//      order: the stretch is (previous time, new time], with its start
+//      included when a state has just been entered, so a frame that lands
+//      exactly on an event time fires it once, and a looping clip fires its
+//      events on every cycle. A transition with an exit time switches when
+//      the time reaches it, after the events up to that point and only if
+//      its conditions still hold then; the rest of the step goes on in the
+//      new state, so one step may pass several states (at most 8 switches
+//      per layer). A clip left for another state before its end never
+//      reaches its end events; one that plays to its end fires them, also
+//      when the same step then leaves it;
 //   4. the current state's behaviours get OnStateUpdate;
 //   5. the clips' values at the layers' times are written, higher layers
 //      mixed over lower ones by their weights.

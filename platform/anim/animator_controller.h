@@ -108,7 +108,7 @@ struct AnimatorStateTransition {
 
 // A behaviour on a state: made per Animator by `factory`, or when there is
 // none by the registry under `typeName`.
-struct StateMachineBehaviourSpec {
+struct StateMachineBehaviourEntry {
     std::string typeName;
     StateMachineBehaviourFactory factory;
 };
@@ -120,7 +120,7 @@ struct AnimatorState {
     // A float parameter the speed is multiplied by; none when empty.
     std::string speedParameter;
     std::string tag;
-    std::vector<StateMachineBehaviourSpec> behaviours;
+    std::vector<StateMachineBehaviourEntry> behaviours;
     std::deque<AnimatorStateTransition> transitions;
 
     AnimatorStateTransition& AddTransition(std::string destination) {
