@@ -51,7 +51,7 @@ Device::Device(const DeviceOptions& options)
         if (g_current.load()) throw GfxError("a gfx Device exists already; one at a time");
     }
     _egl = std::make_unique<detail::EglContext>(options.eglPlatform, options.glesMajorVersion,
-                                                options.glesMinorVersion);
+                                                options.glesMinorVersion, options.diskShaderCache);
     {
         std::lock_guard lock(detail::DeviceMutex());
         g_current = this;

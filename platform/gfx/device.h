@@ -38,6 +38,9 @@ struct DeviceOptions {
     // EGL platform of the display: EGL_PLATFORM_SURFACELESS_MESA, which draws
     // without a window system or display server.
     unsigned eglPlatform = 0x31DD;
+    // Mesa's on-disk cache of compiled shaders (MESA_SHADER_CACHE_DISABLE),
+    // off unless the environment says otherwise.
+    bool diskShaderCache = false;
 };
 
 // Counters of the work done since the last ResetStats().

@@ -4,8 +4,14 @@
 #include <EGL/eglext.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+
+#ifdef __linux__
+#include <dlfcn.h>
+#endif
 
 #include "platform/gfx/gfx_error.h"
 
@@ -24,9 +30,36 @@ bool HasExtension(const char* list, const char* name) {
     return false;
 }
 
+// Mesa unloads its driver when the last display is terminated, while the
+// driver's LLVM back end still holds allocations; the next Device would load
+// it all again. Keeping the loaded driver mapped makes later Devices cheap and
+// leaves those allocations reachable, so leak checkers stay quiet.
+void PinLoadedDriver() {
+#ifdef __linux__
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        std::string path = line.substr(slash);
+        if (path.find("_dri.so") == std::string::npos) continue;
+        // RTLD_NOLOAD: only marks the library already loaded; loads nothing new.
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return;
+    }
+#endif
+}
+
 }  // namespace
 
-EglContext::EglContext(unsigned platform, int glesMajor, int glesMinor) {
+EglContext::EglContext(unsigned platform, int glesMajor, int glesMinor, bool diskShaderCache) {
+#ifdef __linux__
+    // Mesa keeps compiled shaders in a cache under the home folder, written by
+    // a background thread. Our shaders are few and small, so it saves little,
+    // and a headless run (tests, CI) should not write outside its own folders.
+    // A value the user set stays.
+    if (!diskShaderCache) setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
     // EGL 1.5 has eglGetPlatformDisplay; the EXT entry point covers older loaders.
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -46,6 +79,7 @@ EglContext::EglContext(unsigned platform, int glesMajor, int glesMinor) {
         throw DeviceError("Could not initialise the EGL display", eglGetError());
     }
     _display = display;
+    PinLoadedDriver();
 
     try {
         if (!eglBindAPI(EGL_OPENGL_ES_API)) {

@@ -10,7 +10,7 @@ class EglContext {
   public:
     // Throws DeviceError (with the EGL error code) when the display cannot be
     // made or initialised, or no context of that version can be made current.
-    EglContext(unsigned platform, int glesMajor, int glesMinor);
+    EglContext(unsigned platform, int glesMajor, int glesMinor, bool diskShaderCache);
     ~EglContext();
     EglContext(const EglContext&) = delete;
     EglContext& operator=(const EglContext&) = delete;

@@ -92,6 +92,16 @@ void Texture2D::SetPixel32(int x, int y, Color32 color) {
     _dirty = true;
 }
 
+Engine::Color Texture2D::GetPixel(int x, int y) const {
+    Color32 c = GetPixel32(x, y);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Engine::Color color) {
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SetPixel32(x, y, {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+}
+
 std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> out(size_t(_width) * size_t(_height));
     for (size_t i = 0; i < out.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/math.h"
 #include "platform/gfx/texture.h"
 
 namespace Gfx {
@@ -49,6 +50,9 @@ class Texture2D : public Texture {
     // Coordinates outside the texture are clamped.
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 color);
+    // The same in [0, 1] colours, rounded to the nearest 8-bit value.
+    Engine::Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Engine::Color color);
     // Bottom row first. SetPixels32 throws std::invalid_argument unless it
     // gets width * height colours.
     std::vector<Color32> GetPixels32() const;

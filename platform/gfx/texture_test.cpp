@@ -181,5 +181,17 @@ TEST_F(TextureTest, CapturedScreenEncodesAsAJpegOfTheScreenSize) {
     EXPECT_TRUE(NearColor(decoded->GetPixel32(10, 10), {0, 128, 255, 255}, 4));
 }
 
+TEST(Texture2DPixelsTest, FloatColoursRoundToBytesAndR8KeepsRed) {
+    Texture2D rgba(2, 1);
+    rgba.SetPixel(0, 0, Color(1, 0.5f, 0.2f, 0));
+    EXPECT_EQ(rgba.GetPixel32(0, 0), (Color32{255, 128, 51, 0}));
+
+    Texture2D r8(2, 1, TextureFormat::R8);
+    r8.SetPixel(1, 0, Color(0.5f, 1, 1, 1));
+    EXPECT_EQ(r8.GetPixel32(1, 0), (Color32{128, 0, 0, 255}));
+    EXPECT_EQ(r8.pixelData(), (std::vector<uint8_t>{0, 128}));
+    EXPECT_EQ(r8.GetPixel32(5, -3), r8.GetPixel32(1, 0)) << "coordinates are clamped";
+}
+
 }  // namespace
 }  // namespace Gfx
