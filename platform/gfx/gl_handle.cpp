@@ -2,6 +2,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gfx_error.h"
+#include "platform/gfx/gl_api.h"
 
 namespace Gfx::detail {
 

@@ -7,16 +7,14 @@
 
 #include <cstdint>
 
-#include "platform/gfx/gl_api.h"
-
 namespace Gfx::detail {
 
 enum class GlKind { Texture, Buffer, Framebuffer, Renderbuffer, VertexArray, Program };
 
 // Deletes a GL name of the given device generation now (main thread) or later.
-void ReleaseGlObject(GlKind kind, GLuint name, uint64_t generation);
+void ReleaseGlObject(GlKind kind, unsigned name, uint64_t generation);
 // Deletes a name right away; main thread, current context.
-void DeleteGlObject(GlKind kind, GLuint name);
+void DeleteGlObject(GlKind kind, unsigned name);
 
 class GlHandle {
   public:
@@ -24,7 +22,7 @@ class GlHandle {
     // Makes a new name of that kind; needs the current Device on the main thread.
     static GlHandle Make(GlKind kind);
     // Takes ownership of an existing name (programs come from glCreateProgram).
-    static GlHandle Adopt(GlKind kind, GLuint name);
+    static GlHandle Adopt(GlKind kind, unsigned name);
 
     GlHandle(GlHandle&& o) noexcept : _kind(o._kind), _name(o._name), _generation(o._generation) {
         o._name = 0;
@@ -47,13 +45,13 @@ class GlHandle {
         if (_name != 0) ReleaseGlObject(_kind, _name, _generation);
         _name = 0;
     }
-    GLuint get() const { return _name; }
+    unsigned get() const { return _name; }
     explicit operator bool() const { return _name != 0; }
     uint64_t generation() const { return _generation; }
 
   private:
     GlKind _kind = GlKind::Buffer;
-    GLuint _name = 0;
+    unsigned _name = 0;
     uint64_t _generation = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/gl_api.h"
 #include "platform/gfx/gl_state.h"
 
 namespace Gfx {

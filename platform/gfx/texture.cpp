@@ -1,6 +1,7 @@
 #include "platform/gfx/texture.h"
 
 #include "platform/gfx/device.h"
+#include "platform/gfx/gl_api.h"
 
 namespace Gfx {
 
