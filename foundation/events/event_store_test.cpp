@@ -13,6 +13,8 @@
 
 #include "foundation/events/event_names.h"
 #include "foundation/events/event_store_reactive_extensions.h"
+#include "foundation/events/i_publisher.h"
+#include "platform/engine/log.h"
 #include "platform/rx/observer.h"
 
 namespace Mirelo::Events {
@@ -160,6 +162,30 @@ TEST(SubscribeEvent, DisposingCompletesTheObserverAndIgnoresLaterEvents) {
     store.Publish(Named(EventNames::SceneWillChange));
     EXPECT_EQ(observer->values, 1);
     EXPECT_EQ(observer->completions, 1);
+}
+
+TEST(IPublisherExtensions, PostPublishesABareEventAboutThePublisher) {
+    struct Publisher final : IPublisher {
+        EventStore* store = nullptr;
+        EventStore* eventStore() const override { return store; }
+    };
+    EventStore store;
+    Event seen;
+    auto listener = std::make_shared<Listener>("l");
+    listener->onReceive = [&](const Event& e) { seen = e; };
+    store.Subscribe(listener, EventNames::ButtonDidClick);
+    Publisher publisher;
+    publisher.store = &store;
+    IPublisherExtensions::Post(publisher, EventNames::ButtonDidClick);
+    ASSERT_NE(seen.context.As<IPublisher*>(), nullptr);
+    EXPECT_EQ(*seen.context.As<IPublisher*>(), &publisher);
+    EXPECT_TRUE(seen.args.empty());
+
+    Engine::LogCapture log;
+    publisher.store = nullptr;
+    IPublisherExtensions::Post(publisher, EventNames::ButtonDidClick);
+    EXPECT_EQ(listener->received, 1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "ButtonDidClick"));
 }
 
 // Four threads publish under one name while two others subscribe and cancel;
