@@ -50,9 +50,14 @@ std::shared_ptr<SpriteSheet> MakeSheet() {
                     {uint8_t(i * 16), uint8_t(255 - i * 16), 128, uint8_t(inside ? 255 : 0)});
             }
         }
-        index += (i ? "," : "") + std::string(R"({"name": "s)") + std::to_string(i) +
-                 R"(", "x": )" + std::to_string(cx) + R"(, "y": )" + std::to_string(cy) +
-                 R"(, "width": 64, "height": 64})";
+        if (i > 0) index += ",";
+        index += R"({"name": "s)";
+        index += std::to_string(i);
+        index += R"(", "x": )";
+        index += std::to_string(cx);
+        index += R"(, "y": )";
+        index += std::to_string(cy);
+        index += R"(, "width": 64, "height": 64})";
     }
     index += "]}";
     return SpriteSheet::Load("bench", image.EncodeToPNG(), index);
