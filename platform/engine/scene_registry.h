@@ -4,25 +4,12 @@
 #pragma once
 
 #include <functional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/engine/fwd.h"
+#include "platform/engine/named_registry.h"
 
 namespace Engine {
 
-class SceneRegistry {
-  public:
-    using Builder = std::function<void(Scene&)>;
-
-    // Registering a name again replaces its builder. Any thread.
-    static void Register(std::string name, Builder builder);
-    static bool Unregister(std::string_view name);
-    static bool IsRegistered(std::string_view name);
-    // An empty function when none is registered.
-    static Builder Find(std::string_view name);
-    static std::vector<std::string> Names();
-};
+class SceneRegistry : public NamedRegistry<std::function<void(Scene&)>, SceneRegistry> {};
 
 }  // namespace Engine

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/fwd.h"
+#include "platform/engine/named_registry.h"
 
 namespace Engine {
 
@@ -24,16 +25,7 @@ class TemplateNotFoundError : public std::runtime_error {
                              std::string(name) + "'.") {}
 };
 
-class TemplateRegistry {
-  public:
-    using Builder = std::function<void(GameObject& root)>;
-
-    // Registering a name again replaces its builder. Any thread.
-    static void Register(std::string name, Builder builder);
-    static bool Unregister(std::string_view name);
-    static bool IsRegistered(std::string_view name);
-    // An empty function when none is registered.
-    static Builder Find(std::string_view name);
-};
+class TemplateRegistry
+    : public NamedRegistry<std::function<void(GameObject& root)>, TemplateRegistry> {};
 
 }  // namespace Engine
