@@ -19,6 +19,7 @@
 // a later phase (a camera in LateUpdate) still sees their last movement.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
