@@ -1,0 +1,28 @@
+// A story node whose type no code has registered: what the content names
+// where the island's story node classes are not linked in (tools, tests of
+// the lower layers). It keeps the authored type name, the authored fields
+// (Node::fields()) and every port the graph's connections use, so the graph
+// keeps its shape and can be walked generically.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/nodegraph/node.h"
+
+namespace Mirelo::StoryEditor {
+
+class GenericStoryNode : public NodeGraph::Node {
+  public:
+    // The name it is registered under with NodeGraph::NodeTypes.
+    static constexpr std::string_view kTypeName = "GenericStoryNode";
+
+    // The type the content names, e.g. "DialogueNode".
+    const std::string& authoredType() const { return _authoredType; }
+
+  private:
+    friend class StoryGraph;
+    std::string _authoredType;
+};
+
+}  // namespace Mirelo::StoryEditor
