@@ -12,41 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/threading/main_thread_dispatcher.h"
-#include "platform/engine/clock.h"
+#include "host_link/request/request_test_fixture.h"
 #include "platform/engine/log.h"
-#include "platform/engine/runtime.h"
 #include "platform/json/json.h"
 
 namespace Mirelo::Utility {
 namespace {
-
-struct Sent {
-    Json::Guid guid;
-    std::string name;
-    std::string payload;
-    int64_t advance;
-};
-
-// Plays the host's side of sendRequest; may answer or fail inside the send.
-struct FakeHost : IAsyncRequestSender {
-    std::mutex mutex;
-    std::vector<Sent> sent;
-    std::function<void(const Json::Guid&, const AsyncRequest&)> onSend;
-    const int64_t* advances = nullptr;
-
-    void SendRequest(const Json::Guid& guid, const AsyncRequest& request) override {
-        {
-            std::lock_guard lock(mutex);
-            sent.push_back({guid, request.name, Json::Dump(request.payload), *advances});
-        }
-        if (onSend) onSend(guid, request);
-    }
-    std::vector<Sent> Sends() {
-        std::lock_guard lock(mutex);
-        return sent;
-    }
-};
 
 // What one subscriber saw: values, then "C" or "E:<message>".
 struct Seen {
@@ -71,27 +42,8 @@ struct Seen {
     }
 };
 
-struct Channel : ::testing::Test {
-    Engine::LogCapture log;
-    Engine::ManualClock clock;
-    Engine::Runtime runtime{{.clock = &clock}};
-    int64_t advances = 0;
-    FakeHost host;
-    AsyncRequestManager manager{host};
-
-    Channel() {
-        host.advances = &advances;
-        // The dispatcher's worker, as start-up makes it on the main thread.
-        MainThreadDispatcher::worker();
-    }
-
-    // One frame with exactly one physics step: one dispatcher advance.
-    void Advance(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            ++advances;
-            runtime.loop().Frame(runtime.loop().fixedDeltaTime());
-        }
-    }
+struct Channel : Testing::RequestFixture {
+    Channel() { host.answerThrough = nullptr; }
     AsyncRequest Dialog(const std::string& title) {
         Json::Value payload = Json::Value::object();
         payload["type"] = "info";
@@ -145,7 +97,7 @@ TEST_F(Channel, RequestsStartedTogetherGoOutOneEveryTwoAdvancesInOrder) {
     ASSERT_EQ(sent.size(), 3u);
     std::vector<std::string> order;
     std::vector<int64_t> at;
-    for (const Sent& s : sent) {
+    for (const Testing::SentRequest& s : sent) {
         order.push_back(Json::Parse(s.payload)["title"].get<std::string>());
         at.push_back(s.advance);
     }
