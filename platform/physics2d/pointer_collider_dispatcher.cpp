@@ -10,8 +10,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/gfx/scene/camera.h"
 #include "platform/input/finger.h"
 #include "platform/input/touch.h"
+#include "platform/physics2d/camera_ray_cast.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/ray.h"
 
@@ -34,6 +36,23 @@ void PointerColliderDispatcher::SetCamera(CameraSource source) {
 
 void PointerColliderDispatcher::SetCamera(const Input::ScreenCamera& camera) {
     _camera = [camera]() -> std::optional<Input::ScreenCamera> { return camera; };
+}
+
+void PointerColliderDispatcher::SetCamera(const Gfx::Camera& camera) {
+    Engine::Ref<const Gfx::Camera> ref = &camera;
+    _camera = [ref]() -> std::optional<Input::ScreenCamera> {
+        const Gfx::Camera* c = ref.Get();
+        if (!c) return std::nullopt;
+        return ScreenCameraOf(*c);
+    };
+}
+
+void PointerColliderDispatcher::UseMainCamera() {
+    _camera = []() -> std::optional<Input::ScreenCamera> {
+        const Gfx::Camera* c = Gfx::Camera::main();
+        if (!c) return std::nullopt;
+        return ScreenCameraOf(*c);
+    };
 }
 
 void PointerColliderDispatcher::SetPointer(std::optional<PointerState> state) {

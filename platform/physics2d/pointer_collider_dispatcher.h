@@ -40,6 +40,10 @@ class GameObject;
 class Runtime;
 }  // namespace Engine
 
+namespace Gfx {
+class Camera;
+}
+
 namespace Physics2D {
 
 // A hand-fed pointer at one moment.
@@ -70,6 +74,10 @@ class PointerColliderDispatcher {
     // logged and removed.
     void SetCamera(CameraSource source);
     void SetCamera(const Input::ScreenCamera& camera);
+    // That scene camera as it is at each frame, until it is destroyed.
+    void SetCamera(const Gfx::Camera& camera);
+    // Gfx::Camera::main() at each frame.
+    void UseMainCamera();
     void ClearCamera() { _camera = nullptr; }
     bool hasCamera() const { return static_cast<bool>(_camera); }
 
