@@ -1,0 +1,113 @@
+#include "platform/uikit/graphic.h"
+
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/layout_rebuilder.h"
+#include "platform/uikit/rect_transform.h"
+#include "platform/uikit/ui_system.h"
+
+namespace UiKit {
+
+Graphic::~Graphic() = default;
+
+void Graphic::SetColor(Engine::Color value) {
+    if (std::isnan(value.r) || std::isnan(value.g) || std::isnan(value.b) || std::isnan(value.a)) {
+        Engine::Log::Error("[UiKit] " + DebugName() +
+                           ": colour refused, a channel is not a number");
+        return;
+    }
+    _color = value;
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Gfx::Material> material) {
+    if (_material == material) return;
+    _material = std::move(material);
+    SetVerticesDirty();
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
+
+Canvas* Graphic::canvas() const {
+    Canvas* found = nullptr;
+    for (Engine::GameObject* go = &gameObject(); go;) {
+        for (Canvas* c : go->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled()) found = c;
+        Engine::Transform* parent = go->transform().parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    return found;
+}
+
+void Graphic::SetLayoutDirty() {
+    if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*rt);
+}
+
+void Graphic::SetAllDirty() {
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+const UiGeometry& Graphic::geometry() {
+    RectTransform* rt = rectTransform();
+    if (!rt) {
+        if (!_warnedTransform) {
+            _warnedTransform = true;
+            Engine::Log::Warning("[UiKit] " + DebugName() +
+                                 " has no RectTransform on its object; it draws nothing");
+        }
+        _geometry.Clear();
+        return _geometry;
+    }
+    WillPopulateGeometry();
+    const Engine::Rect rect = rt->rect();
+    if (_geometryDirty || rect != _geometryRect) {
+        _geometry.Clear();
+        _geometryRect = rect;
+        _geometryDirty = false;
+        PopulateGeometry(_geometry, rect);
+    }
+    return _geometry;
+}
+
+std::optional<float> Graphic::GetAnimatedFloat(std::string_view property) const {
+    if (property.starts_with("m_Color.")) property.remove_prefix(2);
+    if (property == "color.r") return _color.r;
+    if (property == "color.g") return _color.g;
+    if (property == "color.b") return _color.b;
+    if (property == "color.a") return _color.a;
+    return std::nullopt;
+}
+
+bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
+    if (property.starts_with("m_Color.")) property.remove_prefix(2);
+    Engine::Color c = _color;
+    if (property == "color.r")
+        c.r = value;
+    else if (property == "color.g")
+        c.g = value;
+    else if (property == "color.b")
+        c.b = value;
+    else if (property == "color.a")
+        c.a = value;
+    else
+        return false;
+    SetColor(c);
+    return true;
+}
+
+void Graphic::OnEnable() {
+    UiSystem::MarkHierarchyChanged();
+    SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+    UiSystem::MarkHierarchyChanged();
+    SetLayoutDirty();
+}
+
+}  // namespace UiKit
