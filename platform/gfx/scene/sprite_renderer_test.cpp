@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/animation.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/scene/scene_test_support.h"
 #include "platform/gfx/sprite_sheet.h"
@@ -184,6 +186,22 @@ TEST_F(SpriteRendererTest, AnimatedColourAndMaterialPropertiesReachTheDraw) {
     Frame();
     // Vertex colour (1, 0, 1) times the block's (1, 1, 1): magenta.
     EXPECT_TRUE(NearColor(PixelAt(camera, {0, 0, 0}), {255, 0, 255, 255}));
+}
+
+TEST_F(SpriteRendererTest, AnAnimationClipDrivesColourAndMaterialValues) {
+    SpriteRenderer& sprite = MakeSprite(SolidSprite(kWhite), {0, 0, 0});
+    auto clip = std::make_shared<Anim::AnimationClip>("fade");
+    clip->SetCurve("", "color.a", Engine::AnimationCurve::Linear(0, 1, 1, 0));
+    clip->SetCurve("", "material._BlendWeight", Engine::AnimationCurve::Linear(0, 0, 1, 2));
+    auto& animation = sprite.gameObject().AddComponent<Anim::Animation>();
+    animation.AddClip(clip, "fade");
+    ASSERT_TRUE(animation.Play("fade"));
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_NEAR(sprite.color().a, 0.5f, 1e-4f);
+    MaterialPropertyBlock block;
+    sprite.GetPropertyBlock(block);
+    EXPECT_NEAR(block.GetFloat("_BlendWeight"), 1.0f, 1e-4f);
 }
 
 }  // namespace
