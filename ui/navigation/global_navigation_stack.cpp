@@ -54,19 +54,25 @@ bool GlobalNavigationStack::Pop() {
     if (_stacks.empty()) return false;
     std::shared_ptr<NavigationStack> top = _stacks.back();
     const bool popped = top->Pop();
-    // Only the stack this pop emptied is dropped, should a callback have
-    // pushed another one above it.
-    if (top->IsEmpty() && !_stacks.empty() && _stacks.back() == top) PopStack();
+    if (top->IsEmpty()) {
+        // The stack this pop emptied, wherever a focus call has left it.
+        Prune();
+        if (std::find(_stacks.begin(), _stacks.end(), top) != _stacks.end()) DropIfAllowed(top);
+    }
     return popped;
 }
 
 bool GlobalNavigationStack::PopStack() {
     Prune();
     if (_stacks.empty()) return false;
-    std::shared_ptr<NavigationStack> top = _stacks.back();
-    if (!top->CanBePopped()) return false;
-    if (INavigationStackDelegate* d = top->stackDelegate.Get()) d->PrepareForPopping();
-    Erase(top);
+    return DropIfAllowed(_stacks.back());
+}
+
+bool GlobalNavigationStack::DropIfAllowed(const std::shared_ptr<NavigationStack>& stack) {
+    std::shared_ptr<NavigationStack> keep = stack;
+    if (!keep->CanBePopped()) return false;
+    if (INavigationStackDelegate* d = keep->stackDelegate.Get()) d->PrepareForPopping();
+    Erase(keep);
     return true;
 }
 

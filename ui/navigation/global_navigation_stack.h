@@ -36,7 +36,8 @@ class GlobalNavigationStack final : public INavigationStack<std::shared_ptr<Navi
     // refused with a logged error.
     void Push(std::shared_ptr<NavigationStack> stack) override;
     // The back key: pops one element of the top stack and drops that stack
-    // when the pop has emptied it. False when nothing was popped.
+    // when the pop has emptied it (that stack, even if a focus call has
+    // pushed another one above it meanwhile). False when nothing was popped.
     bool Pop() override;
     // Drops the whole top stack if it allows it, after its delegate's
     // PrepareForPopping().
@@ -51,6 +52,8 @@ class GlobalNavigationStack final : public INavigationStack<std::shared_ptr<Navi
     // Drops abandoned stacks and destroyed elements, with no focus calls.
     void Prune();
     void Erase(const std::shared_ptr<NavigationStack>& stack);
+    // Drops `stack` after PrepareForPopping() when it allows it.
+    bool DropIfAllowed(const std::shared_ptr<NavigationStack>& stack);
 
     std::vector<std::shared_ptr<NavigationStack>> _stacks;  // last is the top
 };

@@ -171,6 +171,24 @@ TEST_F(GlobalNavigationStackTest, TheBackKeyDropsTheStackItEmpties) {
     EXPECT_EQ(CurrentNavigationStack(&history), nullptr);
 }
 
+// The History root leaving by the back key may start the next scene's root
+// from its focus call; the emptied History stack still goes, not the new one.
+TEST_F(GlobalNavigationStackTest, TheEmptiedStackGoesEvenBelowAStackPushedMeanwhile) {
+    GlobalNavigationStack global;
+    global.Push(&Root("home", false));
+    auto& history = Root("history", true);
+    global.Push(&history);
+    auto& next = Root("next", false);
+    history.onResign = [&](bool) { global.Push(&next); };
+    journal.Take();
+
+    EXPECT_TRUE(global.Pop());
+    EXPECT_EQ(journal.Take(),
+              (Calls{"history.Resign(popped)", "next.Become", "history.PrepareForPopping"}));
+    EXPECT_EQ(global.Count(), 2);
+    EXPECT_EQ(global.Peek(), CurrentNavigationStack(&next));
+}
+
 TEST_F(GlobalNavigationStackTest, PushingAnEmptyStackThrowsAndPushesNothing) {
     GlobalNavigationStack global;
     global.Push(&Root("home", false));

@@ -40,6 +40,7 @@ class Recording : public Interface {
     std::string label;
     bool canBePopped;
     std::function<void()> onBecome;
+    std::function<void(bool isPopped)> onResign;
 
     void BecomeFocusedElement() override {
         _journal->Add(label + ".Become");
@@ -47,6 +48,7 @@ class Recording : public Interface {
     }
     void ResignFocus(bool isPopped) override {
         _journal->Add(label + (isPopped ? ".Resign(popped)" : ".Resign(covered)"));
+        if (onResign) onResign(isPopped);
     }
     bool CanBePopped() override { return canBePopped; }
 
