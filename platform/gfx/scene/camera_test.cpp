@@ -248,5 +248,21 @@ TEST_F(CameraTest, AShaderThatFailsIsNamedOnceAndTheFrameGoesOn) {
     EXPECT_TRUE(NearColor(PixelAt(camera, {-0.5f, 0, 0}), kClear));
 }
 
+// A renderer whose drawing always fails.
+class ThrowingRenderer : public Renderer {
+  public:
+    void CollectDraws(RenderCollector&) override { throw std::runtime_error("no geometry"); }
+};
+
+TEST_F(CameraTest, ARendererThatThrowsIsNamedAndTheOthersStillDraw) {
+    Camera& camera = MakeCamera(64, 64, 1.0f);
+    Engine::GameObject::Create("Faulty").AddComponent<ThrowingRenderer>();
+    MakeSprite(SolidSprite(kRed), {0.5f, 0, 0});
+    Frame();
+    EXPECT_TRUE(log.Contains("Faulty"));
+    EXPECT_TRUE(log.Contains("no geometry"));
+    EXPECT_TRUE(NearColor(PixelAt(camera, {0.5f, 0, 0}), kRed));
+}
+
 }  // namespace
 }  // namespace Gfx
