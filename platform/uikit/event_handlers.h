@@ -45,7 +45,8 @@ struct PointerEventData {
     RaycastResult pointerPressRaycast;
     // The object that took the press (the nearest one at or above the hit
     // with a pointer-down handler, else with a click handler), the object hit
-    // at the press, the object that takes drags, and the one a click goes to.
+    // at the press, the object that takes drags, and the one a click would go
+    // to (the pressed object when it handles clicks).
     Engine::Ref<Engine::GameObject> pointerPress;
     Engine::Ref<Engine::GameObject> rawPointerPress;
     Engine::Ref<Engine::GameObject> pointerDrag;

@@ -163,17 +163,17 @@ void EventSystem::PointerDown(int pointerId, Vector2 position) {
     data->rawPointerPress = hit;
     data->eligibleForClick = true;
     data->clickTime = Now();
-    GameObject* clickTarget = Interactable(GetEventHandler<IPointerClickHandler>(hit));
-    data->pointerClick = clickTarget;
     data->pointerDrag = Interactable(GetEventHandler<IDragHandler>(hit));
-    GameObject* downTarget = Interactable(GetEventHandler<IPointerDownHandler>(hit));
-    if (downTarget) {
-        data->pointerPress = downTarget;
-        Execute<IPointerDownHandler>(downTarget,
+    GameObject* press = Interactable(GetEventHandler<IPointerDownHandler>(hit));
+    const bool hasDown = press != nullptr;
+    if (!press) press = Interactable(GetEventHandler<IPointerClickHandler>(hit));
+    if (!press) return;
+    data->pointerPress = press;
+    // Only the pressed object itself can be clicked.
+    if (!detail::EnabledHandlers<IPointerClickHandler>(*press).empty()) data->pointerClick = press;
+    if (hasDown)
+        Execute<IPointerDownHandler>(press,
                                      [&](IPointerDownHandler& h) { h.OnPointerDown(*data); });
-    } else {
-        data->pointerPress = clickTarget;
-    }
 }
 
 void EventSystem::PointerMove(int pointerId, Vector2 position) {

@@ -18,9 +18,9 @@
 //           move; when that is not the captured object, the captured object
 //           gets its OnPointerUp then and the press can no longer click.
 //   up      OnPointerUp goes to the captured object wherever the pointer is
-//           released; then, when the object under the pointer now is the
-//           click target (the nearest IPointerClickHandler at the press) or
-//           lies below it, OnPointerClick goes to the click target; then
+//           released; then, when the captured object has an
+//           IPointerClickHandler and the object under the pointer now is the
+//           captured object or lies below it, OnPointerClick goes to it; then
 //           OnEndDrag when dragging.
 //   cancel  as up, without a click.
 // Handlers in a canvas group with interactable off get nothing (the press
