@@ -138,8 +138,9 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* viewRect = ViewRect();
     if (!_content.Get() || !viewRect) return;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*viewRect, eventData.position,
-                                                                  _pointerStart))
+    // From the press, so the content follows the finger from where it went down.
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *viewRect, eventData.pressPosition, _pointerStart))
         return;
     _contentStart = _content->anchoredPosition();
     _velocity = {};

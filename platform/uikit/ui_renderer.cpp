@@ -11,6 +11,7 @@
 #include "platform/uikit/graphic.h"
 #include "platform/uikit/rect_mask_2d.h"
 #include "platform/uikit/rect_transform.h"
+#include "platform/uikit/ui_system.h"
 
 namespace UiKit {
 
@@ -84,6 +85,8 @@ int UiRenderer::RenderCanvas(Canvas& canvas, Gfx::RenderContext& context) {
         AppendGraphic(*entry.graphic, alpha, entry.mask);
     }
     if (_indices.empty()) return 0;
+    // Building the geometry may have laid texts out and added glyphs.
+    if (UiSystem* system = UiSystem::TryCurrent()) system->SyncGlyphTextures();
 
     _mesh.SetVertices(std::move(_positions));
     _mesh.SetUVs(std::move(_uvs));

@@ -144,7 +144,6 @@ void UiSystem::Render() {
     std::vector<Canvas*> order = CanvasesFrontToBack();
     if (order.empty()) return;
     std::reverse(order.begin(), order.end());
-    SyncGlyphTextures();
     Gfx::RenderContext context(*device);
     for (Canvas* canvas : order)
         renderer().RenderCanvas(*canvas, context);

@@ -82,7 +82,7 @@ class UiSystem {
 
     // The texture that shows a glyph atlas page of a font: made on first
     // request, its pixels refreshed from the page when the page's version
-    // changes (SyncGlyphTextures, run before drawing).
+    // changes (SyncGlyphTextures, run before each canvas draws).
     std::shared_ptr<Gfx::Texture2D> GlyphPageTexture(const std::shared_ptr<Text::FontAsset>& font,
                                                      int page);
     void SyncGlyphTextures();
