@@ -233,7 +233,8 @@ void Canvas::Walk(Engine::GameObject& go, int group, int mask) {
         mask = int(_list.masks.size()) - 1;
     }
     for (Graphic* g : go.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled()) _list.graphics.push_back({g, group, mask});
+        if (g->isActiveAndEnabled())
+            _list.graphics.push_back({g, RectTransform::Of(go), group, mask});
     Engine::Transform& t = go.transform();
     for (int i = 0; i < t.childCount(); ++i)
         Walk(t.GetChild(i).gameObject(), group, mask);
@@ -298,7 +299,7 @@ void Canvas::Raycast(Vector2 point, std::vector<RaycastResult>& out) {
         Graphic* g = entry.graphic;
         if (!g->raycastTarget()) continue;
         if (entry.group >= 0 && !groups[entry.group].blocksRaycasts) continue;
-        const RectTransform* rt = g->rectTransform();
+        const RectTransform* rt = entry.rect;
         if (!rt) continue;
         float distance = 0;
         if (!hitsRect(*rt, &distance)) continue;

@@ -102,8 +102,9 @@ class Canvas : public Engine::Component {
     };
     struct GraphicEntry {
         Graphic* graphic;
-        int group;  // innermost group, -1 for none
-        int mask;   // innermost mask, -1 for none
+        const RectTransform* rect;  // null when the object has a plain transform
+        int group;                  // innermost group, -1 for none
+        int mask;                   // innermost mask, -1 for none
     };
     struct GraphicList {
         uint64_t version = 0;

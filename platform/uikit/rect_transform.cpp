@@ -63,7 +63,14 @@ Rect RectTransform::RectFor(Vector2 parentSize) const {
 }
 
 Rect RectTransform::rect() const {
-    return RectFor(ParentRect().size());
+    // Rects depend on every ancestor's; any change anywhere moves the epoch.
+    const Engine::Transform* p = parent();
+    if (_cacheEpoch != s_rectEpoch || _cacheParent != p) {
+        _cachedRect = RectFor(ParentRect().size());
+        _cacheEpoch = s_rectEpoch;
+        _cacheParent = p;
+    }
+    return _cachedRect;
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -239,6 +246,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::RectChanged() {
+    ++s_rectEpoch;
     const Rect previous = _lastRect;
     PropagateRectChange(previous);
 }
@@ -266,10 +274,12 @@ void RectTransform::PropagateRectChange(const Rect& previous) {
 
 void RectTransform::OnEnable() {
     // A move made while the object was inactive went unannounced.
+    UiSystem::MarkHierarchyChanged();
     PropagateRectChange(_lastRect);
 }
 
 void RectTransform::OnTransformParentChanged() {
+    ++s_rectEpoch;
     UiSystem::MarkHierarchyChanged();
     PropagateRectChange(_lastRect);
     if (RectTransform* p = parentRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*p);
@@ -289,6 +299,7 @@ void RectTransform::CopyFrom(const Engine::Transform& previous) {
         _sizeDelta = rt->_sizeDelta;
         _lastRect = rt->_lastRect;
     }
+    ++s_rectEpoch;
 }
 
 std::optional<float> RectTransform::GetAnimatedFloat(std::string_view property) const {

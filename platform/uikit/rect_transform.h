@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -120,6 +121,12 @@ class RectTransform : public Engine::Transform, public Anim::IAnimatableProperti
     Engine::Vector2 _sizeDelta{100.0f, 100.0f};
     // The rect as the children last saw it.
     Engine::Rect _lastRect{-50.0f, -50.0f, 100.0f, 100.0f};
+    // rect() as last computed, valid while no rect anywhere changed and the
+    // parent is the same.
+    mutable Engine::Rect _cachedRect;
+    mutable uint64_t _cacheEpoch = 0;
+    mutable const Engine::Transform* _cacheParent = nullptr;
+    static inline uint64_t s_rectEpoch = 1;
 };
 
 }  // namespace UiKit
