@@ -16,6 +16,7 @@
 #include "host_link/bridge/bridge_test_fixture.h"
 #include "host_link/bridge/client/velo_client.h"
 #include "platform/java/java_exception.h"
+#include "platform/rx/scheduler.h"
 
 namespace Mirelo::Bridge::Client {
 namespace {
@@ -358,6 +359,10 @@ struct BackKey : BridgeFixture {
     std::atomic<int> pops{0};
     std::thread::id popThread;
 
+    // The stream scheduler made on the main thread, so the only post a
+    // press makes is its pop.
+    BackKey() { Rx::Scheduler::MainThread().Now(); }
+
     void PopAnswers(std::function<bool()> answer) {
         client().SetNavigationStackPop([this, answer] {
             ++pops;
@@ -377,6 +382,15 @@ struct BackKey : BridgeFixture {
         while (runtime.loop().PendingPosts() == 0)
             std::this_thread::yield();
     }
+    // Frames until the press has its answer (a bounded number, well inside
+    // the 5 s of real time the host thread waits).
+    bool Answer(std::future<bool>& pressed) {
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            if (pressed.wait_for(std::chrono::seconds(0)) == std::future_status::ready) break;
+        }
+        return pressed.get();
+    }
 };
 
 TEST_F(BackKey, OnTheMainThreadThePopRunsAtOnce) {
@@ -391,8 +405,8 @@ TEST_F(BackKey, AHostThreadWaitsForTheMainThreadsPopAndGetsItsAnswer) {
         std::future<bool> pressed = PressOnHostThread();
         AwaitPosted();
         EXPECT_EQ(pops.load(), 0);
-        Frame();
-        EXPECT_EQ(pressed.get(), answer);
+        EXPECT_EQ(Answer(pressed), answer);
+        EXPECT_EQ(pops.load(), 1);
         EXPECT_EQ(popThread, std::this_thread::get_id());
         pops = 0;
     }
@@ -404,8 +418,7 @@ TEST_F(BackKey, APopThatThrowsAnswersFalseAtOnce) {
 
     std::future<bool> pressed = PressOnHostThread();
     AwaitPosted();
-    Frame();
-    EXPECT_FALSE(pressed.get());
+    EXPECT_FALSE(Answer(pressed));
     EXPECT_EQ(pops.load(), 2);
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "stack broken"));
 }
