@@ -10,9 +10,7 @@
 #include "platform/uikit/canvas_group.h"
 #include "platform/uikit/ui_system.h"
 
-#if MIRELO_UIKIT_TOUCH_INPUT
 #include "platform/uikit/touch_input_bridge.h"
-#endif
 
 namespace UiKit {
 
@@ -74,13 +72,8 @@ void LogHandlerError(const std::exception_ptr& error, const std::string& handler
 
 }  // namespace detail
 
-EventSystem::EventSystem(Engine::Runtime& runtime) {
-#if MIRELO_UIKIT_TOUCH_INPUT
-    _input = MakeTouchInputConnection(*this, runtime);
-#else
-    (void)runtime;
-#endif
-}
+EventSystem::EventSystem(Engine::Runtime& runtime)
+    : _input(MakeTouchInputConnection(*this, runtime)) {}
 
 EventSystem::~EventSystem() = default;
 

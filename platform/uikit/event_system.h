@@ -30,8 +30,8 @@
 // hierarchy: targets are held by generation-checked handles and checked
 // before each call.
 //
-// When platform/input is built, the touch service's fingers feed the pointers
-// and its over-UI test asks IsPointerOverUi. Main thread only.
+// The touch service's fingers (platform/input) feed the pointers, and its
+// over-UI test asks IsPointerOverUi (touch_input_bridge.h). Main thread only.
 #pragma once
 
 #include <exception>

@@ -1,6 +1,7 @@
 #include "platform/uikit/graphic.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -65,6 +66,12 @@ const UiGeometry& Graphic::geometry() {
     }
     WillPopulateGeometry();
     const Engine::Rect rect = rt->rect();
+    if ((rect.width < 0 || rect.height < 0) && !_warnedRect) {
+        _warnedRect = true;
+        Engine::Log::Warning("[UiKit] " + DebugName() + ": its rect is " +
+                             std::to_string(rect.width) + " x " + std::to_string(rect.height) +
+                             ", a negative size; it draws nothing");
+    }
     if (_geometryDirty || rect != _geometryRect) {
         _geometry.Clear();
         _geometryRect = rect;

@@ -4,7 +4,9 @@
 // shapes it changes (the rect's size or a property marked dirty).
 //
 // A graphic needs a RectTransform on its object and an enabled canvas above
-// it; without them it draws nothing and is never hit (logged once).
+// it; without them it draws nothing and is never hit (the missing rect
+// transform is logged once, as is a rect of negative size). A rect of size 0
+// (a progress fill at 0) draws nothing, silently.
 #pragma once
 
 #include <memory>
@@ -74,6 +76,7 @@ class Graphic : public Engine::Component, public Anim::IAnimatableProperties {
     Engine::Rect _geometryRect;
     bool _geometryDirty = true;
     bool _warnedTransform = false;
+    bool _warnedRect = false;
 };
 
 }  // namespace UiKit

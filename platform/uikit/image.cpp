@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
@@ -41,6 +42,7 @@ void Image::Changed() {
 void Image::SetSprite(std::shared_ptr<Gfx::Sprite> sprite) {
     if (sprite == _sprite) return;
     _sprite = std::move(sprite);
+    _warnedSlicing = false;
     SetAllDirty();
 }
 
@@ -183,6 +185,13 @@ void Image::PopulateSimple(UiGeometry& out, Rect r, Rect uv) {
 void Image::PopulateSliced(UiGeometry& out, const Rect& r, const Rect& uv) {
     const Engine::Vector4 border = _sprite ? _sprite->border() : Engine::Vector4{};
     if (!_sprite || (border.x <= 0 && border.y <= 0 && border.z <= 0 && border.w <= 0)) {
+        if (!_warnedSlicing) {
+            _warnedSlicing = true;
+            Engine::Log::Warning("[UiKit] Image of '" + name() + "' is sliced but " +
+                                 (_sprite ? "its sprite '" + _sprite->name() + "' has no borders"
+                                          : std::string("has no sprite")) +
+                                 "; it draws as a simple image");
+        }
         PopulateSimple(out, r, uv);
         return;
     }

@@ -1,4 +1,5 @@
-// Image: a sprite (or, without one, a plain colour) drawn in its rect.
+// Image: a sprite drawn in its rect; without a sprite, a plain quad of its
+// colour (a cleared icon shows as its colour, as scene engines do).
 //
 //   Simple  the sprite stretched over the rect, or fitted inside it keeping
 //           its aspect with preserveAspect (placed by the pivot).
@@ -6,7 +7,8 @@
 //           units: sprite pixels / (sprite pixels per unit / the canvas's
 //           reference pixels per unit)), shrunk together when the rect is
 //           smaller than both borders; the centre stretches (or is left
-//           out without fillCenter). A sprite without borders draws simple.
+//           out without fillCenter). Without a sprite, or with one without
+//           borders, it draws as Simple (logged once).
 //   Filled  part of the sprite, by fillAmount in [0, 1]: horizontally from
 //           the left or right, vertically from the bottom or top, or
 //           radially over 360 degrees from the bottom, right, top or left,
@@ -92,6 +94,7 @@ class Image : public Graphic, public ILayoutElement {
     int _fillOrigin = 0;
     float _fillAmount = 1;
     bool _fillClockwise = true;
+    bool _warnedSlicing = false;
 };
 
 }  // namespace UiKit

@@ -1,6 +1,5 @@
-// The touch service's side of the EventSystem (built when platform/input is):
-// fingers become pointers (down, moves, up or cancel, by finger id) and the
-// touch service's over-UI test asks the EventSystem's ray cast.
+// The touch service's side of the EventSystem: fingers become pointers (down, moves, up or cancel,
+// by finger id) and the touch service's over-UI test asks the EventSystem's ray cast.
 #pragma once
 
 #include <memory>

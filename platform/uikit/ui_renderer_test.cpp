@@ -197,6 +197,21 @@ TEST_F(UiRendererTest, RoundedCornersCutTheCornersAndDrawAlone) {
     EXPECT_EQ(canvas->lastDrawCalls(), 2);
 }
 
+TEST_F(UiRendererTest, BadInputDrawsWhatItCanAndSaysSoOnce) {
+    Image& sliced = MakeImage("Sliced", *root, {20, 20}, {-20, 0});
+    sliced.SetType(Image::Type::Sliced);
+    Image& inverted = MakeImage("Inverted", *root, {20, 20}, {20, 0});
+    inverted.rectTransform()->SetAnchors({0.5f, 0}, {0.5f, 1});
+    inverted.rectTransform()->SetSizeDelta({20, -100});
+    auto pixels = Draw();
+    Draw();
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(12, 32), kRed)) << "sliced without a sprite: simple";
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(52, 32), kBlack)) << "a negative rect: nothing";
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "is sliced but has no sprite"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "a negative size"));
+}
+
 TEST_F(UiRendererTest, TextDrawsGlyphsFromItsFontsAtlas) {
     auto font = Text::TestFonts::NotoSans();
     if (!font) GTEST_SKIP();
