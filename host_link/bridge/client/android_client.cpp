@@ -81,6 +81,9 @@ AndroidClient::AndroidClient(IClient& client)
     On<void()>("notifyCreateNewTask", [&c] { c.NotifyCreateNewTask(); });
     On<void(bool)>("setIsStage", [&c](bool isStage) { c.SetIsStage(isStage); });
     On<void(int32_t)>("setHistoryViewYear", [&c](int32_t year) { c.SetHistoryViewYear(year); });
+    On<void(std::string)>("setOutfits", [&c](const std::string& outfitsJson) {
+        c.SetOutfits(Json::ReadStrictArray<Outfits::Outfit>(outfitsJson));
+    });
     Register();
 }
 

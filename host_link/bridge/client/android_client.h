@@ -77,6 +77,9 @@ class AndroidClient : public Java::Proxy {
         void SetWinterTheme(bool enabled) override { _client.SetWinterTheme(enabled); }
         void SetIsStage(bool isStage) override { _client.SetIsStage(isStage); }
         void SetHistoryViewYear(int32_t year) override { _client.SetHistoryViewYear(year); }
+        void SetOutfits(const std::vector<Outfits::Outfit>& outfits) override {
+            _client.SetOutfits(outfits);
+        }
         void ReceiveResponse(const Json::Guid& guid, const std::string& payload) override {
             _client.ReceiveResponse(guid, payload);
         }

@@ -67,6 +67,15 @@ std::string Text(const Args::AddCharityEnergyArgs& v) {
 std::string Text(const Args::TutorialScriptArgs& v) {
     return v.name + "," + Text(v.isFinished);
 }
+std::string Text(const std::optional<std::vector<Outfits::Outfit>>& v) {
+    if (!v) return "null";
+    std::string s = "[";
+    for (const Outfits::Outfit& o : *v) {
+        if (s.size() > 1) s += ";";
+        s += std::to_string(o.id) + ":" + Text(o.unlock);
+    }
+    return s + "]";
+}
 
 // One stream seen as text, with the thread each value came on.
 struct Seen {
@@ -140,6 +149,7 @@ TEST_F(Clients, StreamsThatHoldAValueStartWithTheirDefaults) {
         {"SetMascotTutorialModeEvent", STREAM(SetMascotTutorialModeEvent), {"false"}},
         {"SetIsStageEvent", STREAM(SetIsStageEvent), {"false"}},
         {"SetHistoryViewYearEvent", STREAM(SetHistoryViewYearEvent), {"2022"}},
+        {"SetOutfitsEvent", STREAM(SetOutfitsEvent), {"null"}},
         // Plain subjects keep nothing.
         {"SetTasksEvent", STREAM(SetTasksEvent), {}},
         {"ResumeEvent", STREAM(ResumeEvent), {}},
@@ -225,6 +235,13 @@ TEST_F(Clients, EveryHostCallDecodesOnTheHostThreadAndPublishesOnItsStream) {
         {"setIsStage", [](O a) { a.Call("setIsStage", true); }, STREAM(SetIsStageEvent), "true"},
         {"setHistoryViewYear", [](O a) { a.Call("setHistoryViewYear", 2024); },
          STREAM(SetHistoryViewYearEvent), "2024"},
+        {"setOutfits",
+         [](O a) {
+             a.Call("setOutfits", R"([{"id":1,"unlock":true},{"id":2,"unlock":false,"x":0}])");
+         },
+         STREAM(SetOutfitsEvent), "[1:true;2:false]"},
+        {"setOutfits empty", [](O a) { a.Call("setOutfits", "[]"); }, STREAM(SetOutfitsEvent),
+         "[]"},
     };
     for (const Case& c : cases) {
         Seen seen;
@@ -248,12 +265,15 @@ TEST_F(Clients, AStoredValueReachesLateSubscribersAndPlainEventsDoNot) {
         api.Call("setDeviceInfo", R"({"scaleFactor":2})");
         api.Call("setDeviceInfo", R"({"scaleFactor":3,"storeType":4})");
         api.Call("setTasks", "[]", true, 1);
+        api.Call("setOutfits", R"([{"id":3,"unlock":true}])");
     });
-    Seen device, tasks;
+    Seen device, tasks, outfits;
     Rx::ScopedDisposable a = Record(client().SetDeviceInfoEvent(), device);
     Rx::ScopedDisposable b = Record(client().SetTasksEvent(), tasks);
+    Rx::ScopedDisposable c = Record(client().SetOutfitsEvent(), outfits);
     EXPECT_EQ(device.Values(), std::vector<std::string>{"3,0,0,4"});
     EXPECT_TRUE(tasks.Values().empty());
+    EXPECT_EQ(outfits.Values(), std::vector<std::string>{"[3:true]"});
 }
 
 TEST_F(Clients, ATextThatDoesNotDecodeFailsTheHostCallAndPublishesNothing) {
@@ -273,14 +293,19 @@ TEST_F(Clients, ATextThatDoesNotDecodeFailsTheHostCallAndPublishesNothing) {
         {"setDeviceInfo with no JSON", [](O a) { a.Call("setDeviceInfo", "{scale"); }},
         {"setDeviceInfo with a text scale",
          [](O a) { a.Call("setDeviceInfo", R"({"scaleFactor":"x"})"); }},
+        {"setOutfits with a missing key", [](O a) { a.Call("setOutfits", R"([{"id":1}])"); }},
+        {"setOutfits with an object",
+         [](O a) { a.Call("setOutfits", R"({"id":1,"unlock":true})"); }},
         {"receiveResponse with a malformed id",
          [](O a) { a.Call("receiveResponse", "1234", "{}"); }},
     };
-    Seen tasks, energy, device;
+    Seen tasks, energy, device, outfits;
     Rx::ScopedDisposable d1 = Record(client().SetTasksEvent(), tasks);
     Rx::ScopedDisposable d2 = Record(client().ConvertToEnergyEvent(), energy);
     Rx::ScopedDisposable d3 = Record(client().SetDeviceInfoEvent(), device);
+    Rx::ScopedDisposable d5 = Record(client().SetOutfitsEvent(), outfits);
     device.Clear();
+    outfits.Clear();
     for (const Case& c : cases) {
         Java::JavaError error;
         OnHostThread([&] { error = Java::Testing::JavaErrorOf([&] { c.host(api); }); });
@@ -289,6 +314,7 @@ TEST_F(Clients, ATextThatDoesNotDecodeFailsTheHostCallAndPublishesNothing) {
     EXPECT_TRUE(tasks.Values().empty());
     EXPECT_TRUE(energy.Values().empty());
     EXPECT_TRUE(device.Values().empty());
+    EXPECT_TRUE(outfits.Values().empty());
     // The stored device info is still the first one.
     Seen late;
     Rx::ScopedDisposable d4 = Record(client().SetDeviceInfoEvent(), late);

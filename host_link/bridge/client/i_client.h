@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/outfits/outfit.h"
 #include "host_link/bridge/client/device_info.h"
 #include "host_link/model/task.h"
 #include "host_link/utility/i_async_response_receiver.h"
@@ -46,6 +47,7 @@ class IClient : public Utility::IAsyncResponseReceiver {
     virtual void SetWinterTheme(bool enabled) = 0;
     virtual void SetIsStage(bool isStage) = 0;
     virtual void SetHistoryViewYear(int32_t year) = 0;
+    virtual void SetOutfits(const std::vector<Outfits::Outfit>& outfits) = 0;
 };
 
 }  // namespace Mirelo::Bridge::Client

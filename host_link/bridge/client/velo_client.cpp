@@ -218,6 +218,10 @@ void VeloClient::SetHistoryViewYear(int32_t year) {
     _historyViewYear.OnNext(year);
 }
 
+void VeloClient::SetOutfits(const std::vector<Outfits::Outfit>& outfits) {
+    _outfits.OnNext(outfits);
+}
+
 Utility::IAsyncResponseReceiver* VeloClient::AsyncRequestManager() {
     if (!_lazyAsyncRequestManager) return nullptr;
     // A producer that throws leaves the flag unset, so the next answer asks again.

@@ -115,6 +115,10 @@ class VeloClient : public IClient {
     Rx::Observable<bool> SetIsStageEvent() const { return _isStage; }
     // Replays; 2022 at first.
     Rx::Observable<int32_t> SetHistoryViewYearEvent() const { return _historyViewYear; }
+    // Replays; none until the host sends a list.
+    Rx::Observable<std::optional<std::vector<Outfits::Outfit>>> SetOutfitsEvent() const {
+        return _outfits;
+    }
 
     // ---- IClient
     void Pause() override;
@@ -151,6 +155,7 @@ class VeloClient : public IClient {
     void SetWinterTheme(bool enabled) override;
     void SetIsStage(bool isStage) override;
     void SetHistoryViewYear(int32_t year) override;
+    void SetOutfits(const std::vector<Outfits::Outfit>& outfits) override;
 
     // Passes the answer to the request channel on this thread. Without a
     // channel the answer is dropped with a warning.
@@ -196,6 +201,7 @@ class VeloClient : public IClient {
     Rx::Subject<Rx::Unit> _notifyCreateNewTask;
     Rx::BehaviorSubject<bool> _isStage{false};
     Rx::BehaviorSubject<int32_t> _historyViewYear{2022};
+    Rx::BehaviorSubject<std::optional<std::vector<Outfits::Outfit>>> _outfits{std::nullopt};
 };
 
 }  // namespace Mirelo::Bridge::Client
