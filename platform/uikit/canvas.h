@@ -5,9 +5,10 @@
 //                       of everything. The canvas's rect becomes the screen
 //                       divided by the scale factor, centred on the screen, so
 //                       world units are screen pixels.
-//   ScreenSpaceCamera   placed planeDistance in front of its camera and
-//                       scaled to fill the camera's view; drawn with the
-//                       camera. Without a camera it behaves as an overlay.
+//   ScreenSpaceCamera   placed planeDistance in front of its camera (a gfx
+//                       scene Camera, orthographic) and scaled to fill the
+//                       camera's view; drawn into the camera's target with
+//                       its view. Without a camera it behaves as an overlay.
 //   WorldSpace          placed by its own transform; drawn and ray cast
 //                       through its camera. Without one it is neither (a
 //                       warning is logged once).

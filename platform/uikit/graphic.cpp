@@ -81,28 +81,55 @@ const UiGeometry& Graphic::geometry() {
     return _geometry;
 }
 
+namespace {
+// The channel a clip names ("color.a" or "m_Color.a"), or 0.
+char ColorChannel(std::string_view property) {
+    if (property.starts_with("m_Color."))
+        property.remove_prefix(8);
+    else if (property.starts_with("color."))
+        property.remove_prefix(6);
+    else
+        return 0;
+    return property.size() == 1 &&
+                   std::string_view("rgba").find(property[0]) != std::string_view::npos
+               ? property[0]
+               : 0;
+}
+}  // namespace
+
 std::optional<float> Graphic::GetAnimatedFloat(std::string_view property) const {
-    if (property.starts_with("m_Color.")) property.remove_prefix(2);
-    if (property == "color.r") return _color.r;
-    if (property == "color.g") return _color.g;
-    if (property == "color.b") return _color.b;
-    if (property == "color.a") return _color.a;
-    return std::nullopt;
+    switch (ColorChannel(property)) {
+        case 'r':
+            return _color.r;
+        case 'g':
+            return _color.g;
+        case 'b':
+            return _color.b;
+        case 'a':
+            return _color.a;
+        default:
+            return std::nullopt;
+    }
 }
 
 bool Graphic::SetAnimatedFloat(std::string_view property, float value) {
-    if (property.starts_with("m_Color.")) property.remove_prefix(2);
     Engine::Color c = _color;
-    if (property == "color.r")
-        c.r = value;
-    else if (property == "color.g")
-        c.g = value;
-    else if (property == "color.b")
-        c.b = value;
-    else if (property == "color.a")
-        c.a = value;
-    else
-        return false;
+    switch (ColorChannel(property)) {
+        case 'r':
+            c.r = value;
+            break;
+        case 'g':
+            c.g = value;
+            break;
+        case 'b':
+            c.b = value;
+            break;
+        case 'a':
+            c.a = value;
+            break;
+        default:
+            return false;
+    }
     SetColor(c);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/uikit/canvas.h"
+#include "platform/uikit/canvas_group.h"
 #include "platform/uikit/canvas_scaler.h"
 #include "platform/uikit/ui_test_support.h"
 
@@ -208,6 +209,22 @@ TEST_F(RectTransformTest, AnswersAnimationClipsForItsVectors) {
     EXPECT_EQ(rt.GetAnimatedFloat("m_SizeDelta.x"), 44.0f);
     EXPECT_FALSE(rt.GetAnimatedFloat("m_LocalScale.x").has_value());
     EXPECT_FALSE(rt.SetAnimatedFloat("m_AnchoredPosition.z", 1));
+}
+
+TEST_F(RectTransformTest, GroupsAndImagesAnswerAnimationClips) {
+    auto& group = parent.gameObject().AddComponent<CanvasGroup>();
+    EXPECT_TRUE(group.SetAnimatedFloat("m_Alpha", 1.5f));
+    EXPECT_EQ(group.alpha(), 1) << "clamped";
+    EXPECT_TRUE(group.SetAnimatedFloat("m_Alpha", 0.25f));
+    EXPECT_EQ(group.GetAnimatedFloat("m_Alpha"), 0.25f);
+    Image& image = MakeImage("Image", parent);
+    EXPECT_TRUE(image.SetAnimatedFloat("color.a", 0.5f));
+    EXPECT_TRUE(image.SetAnimatedFloat("m_Color.g", 0.0f));
+    EXPECT_EQ(image.color(), Engine::Color(1, 0, 1, 0.5f));
+    EXPECT_TRUE(image.SetAnimatedFloat("m_FillAmount", 0.4f));
+    EXPECT_EQ(image.fillAmount(), 0.4f);
+    EXPECT_FALSE(image.GetAnimatedFloat("m_Alpha").has_value());
+    EXPECT_FALSE(group.SetAnimatedFloat("color.a", 1));
 }
 
 // Canvas scalers: the canvas's rect is the screen (400 x 800 here) divided
