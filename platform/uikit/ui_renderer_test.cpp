@@ -10,6 +10,7 @@
 #include "platform/gfx/gfx_test_support.h"
 #include "platform/gfx/render_context.h"
 #include "platform/gfx/render_texture.h"
+#include "platform/gfx/scene/camera.h"
 #include "platform/gfx/sprite.h"
 #include "platform/gfx/texture_2d.h"
 #include "platform/text/test_fonts.h"
@@ -195,6 +196,36 @@ TEST_F(UiRendererTest, RoundedCornersCutTheCornersAndDrawAlone) {
     EXPECT_TRUE(NearColor(pixels->GetPixel32(13, 13), kBlack)) << "corners go";
     EXPECT_TRUE(NearColor(pixels->GetPixel32(50, 50), kBlack));
     EXPECT_EQ(canvas->lastDrawCalls(), 2);
+}
+
+TEST_F(UiRendererTest, CanvasesSeenThroughACameraDrawIntoItsTarget) {
+    // A camera 10 world units high over the 64 x 64 target.
+    auto& cameraObject = Engine::GameObject::Create("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<Gfx::Camera>();
+    camera.SetOrthographicSize(5);
+    camera.SetTargetTexture(target);
+    canvas->SetTargetTexture(nullptr);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(&camera);
+    MakeImage("Right half", *root, {32, 64}, {16, 0});
+    auto pixels = Draw();
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(40, 10), kRed));
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(24, 10), kBlack));
+
+    // A world-space sign 5 units wide in the middle of the view: 32 pixels.
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    root->SetLocalPosition({0, 0, 0});
+    root->SetLocalRotation(Engine::Quaternion::identity());
+    root->SetLocalScale({0.05f, 0.05f, 1});
+    root->SetSizeDelta({100, 100});
+    Engine::Object::DestroyImmediate(&root->GetChild(0).gameObject());
+    MakeImage("Sign", *root, {100, 100}, {0, 0}, Color::green());
+    pixels = Draw();
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(17, 32), kGreen));
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(46, 46), kGreen));
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(14, 32), kBlack));
+    EXPECT_TRUE(NearColor(pixels->GetPixel32(32, 50), kBlack));
 }
 
 TEST_F(UiRendererTest, BadInputDrawsWhatItCanAndSaysSoOnce) {
