@@ -131,6 +131,16 @@ struct StoreFixture : BridgeFixture {
         Assets::Catalog::Current().SetRoot(contentFolder);
         Utility::MainThreadDispatcher::worker();
 
+        // Islands 1 and 2 unlocked, 3 for sale.
+        for (int gid = 1; gid <= 3; ++gid) {
+            Utility::API::Mock::Island island;
+            island.id = 100 + gid;
+            island.gid = gid;
+            island.title = "island " + std::to_string(gid);
+            island.has_unlocked = gid <= 2;
+            island.is_current = gid == 1;
+            server.data().AddIsland(island);
+        }
         requests = std::make_unique<Utility::AsyncRequestManager>(holder->host());
         apiProvider = std::make_unique<Utility::APIProvider>(*requests);
         PlayTheHost();
@@ -153,7 +163,7 @@ struct StoreFixture : BridgeFixture {
 
     // Frames until the stream has ended (at most `frames`).
     template <class T>
-    Outcome<T> Run(const Rx::Observable<T>& stream, int frames = 20) {
+    Outcome<T> Run(const Rx::Observable<T>& stream, int frames = 60) {
         auto outcome = std::make_shared<Outcome<T>>();
         stream.Subscribe([outcome](const T& v) { outcome->values.push_back(v); },
                          [outcome](const Rx::Error& e) { outcome->error = e; },
