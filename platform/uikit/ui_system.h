@@ -14,8 +14,12 @@
 //
 // The hook runs at order kRenderOrder, after the scene's cameras have drawn
 // (they hook in at the default order): canvases seen through a camera are
-// drawn over everything cameras drew that frame, not between two cameras. Made on first use (the
-// first canvas that is enabled makes it), together with the EventSystem. Main thread only.
+// drawn over everything cameras drew that frame, not between two cameras.
+//
+// Lists are never changed while dispatched: drawing and the layout and text
+// queues work on snapshots. Made on first use (the first canvas that is
+// enabled makes it), together with the EventSystem. Layout marks made before
+// it exists are dropped. Main thread only.
 #pragma once
 
 #include <cstdint>
