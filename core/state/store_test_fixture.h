@@ -139,6 +139,7 @@ struct StoreFixture : BridgeFixture {
             island.title = "island " + std::to_string(gid);
             island.has_unlocked = gid <= 2;
             island.is_current = gid == 1;
+            island.product_id = 10 * gid;
             server.data().AddIsland(island);
         }
         requests = std::make_unique<Utility::AsyncRequestManager>(holder->host());
