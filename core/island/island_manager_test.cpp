@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/island/island_atlas_prefixs.h"
+#include "core/island/level_const.h"
 #include "core/state/store_test_fixture.h"
 #include "foundation/events/analytics_event.h"
 #include "platform/engine/file_util.h"

@@ -3,22 +3,12 @@
 // and, for an island on sale, its product id and gem price.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "core/island/island_screen_shot.h"
 #include "foundation/save_system/island_product.h"
-#include "platform/gfx/fwd.h"
 
 namespace Mirelo {
-
-struct IslandScreenShot {
-    // The saved JPEG's bytes; empty when the island has no screenshot.
-    std::vector<uint8_t> userScreenshotData;
-    // The island's placeholder sprite; keeps its sheet loaded while held.
-    std::shared_ptr<Gfx::Sprite> defaultScreenshot;
-};
 
 struct IslandPreviewItemData {
     IslandPreviewItemData(const SaveSystem::IslandProduct& product, IslandScreenShot screenshot);

@@ -25,29 +25,4 @@ class ZtAtlas {
     std::shared_ptr<Gfx::SpriteSheet> spriteAtlas;
 };
 
-// The names of the sprites of an island's UI sheet; each is followed by the
-// building's or inhabitant's id ("building_icon_12").
-struct IslandAtlasPrefixs {
-    static constexpr std::string_view BUILDING_ICON_PREFIX = "building_icon_";
-    static constexpr std::string_view CHARACTER_ICON_PREFIX = "characters_icon_";
-    static constexpr std::string_view CHARACTER_AVATAR_PREFIX = "characters_avatar_";
-};
-
-// How many components a building shows at a level.
-struct LevelConst {
-    // 4, 8 and 12 for levels 0, 1 and 2; 0 for any other level.
-    static constexpr int GetLevelMaxComponentCount(int level) {
-        switch (level) {
-            case 0:
-                return 4;
-            case 1:
-                return 8;
-            case 2:
-                return 12;
-            default:
-                return 0;
-        }
-    }
-};
-
 }  // namespace Mirelo
