@@ -8,26 +8,59 @@
 #include "core/container/di_container.h"
 #include "core/island/island_manager.h"
 #include "core/preferences/player_prefs_manager.h"
+#include "core/startup/game_manager.h"
+#include "core/sync/sync_manager.h"
+#include "core/user/i_user_status_sync.h"
 #include "core/user/user_manager.h"
 #include "foundation/events/event_store.h"
+#include "host_link/api/api_provider.h"
+#include "host_link/bridge/bridge_holder.h"
+#include "host_link/dialogs/dialog_manager.h"
+#include "host_link/dialogs/share_manager.h"
+#include "host_link/request/async_request_manager.h"
+#include "host_link/tasks/task_store.h"
 
 namespace Mirelo {
 
 void DIContainer::SetUp() {
-    // DialogManager: new, given GetObject<AsyncRequestManager>()
-    // APIProvider: new, given GetObject<AsyncRequestManager>()
-    // IGameManager: the loaded GameManager (or FakeGameManager) scene singleton, null when none
-    // ShareManager: new, given GetObject<AsyncRequestManager>()
-    // BridgeHolder: new
-    // AsyncRequestManager: new, given GetObject<BridgeHolder>()'s ProxyHost as its sender
-    // TaskStore: new (takes BridgeHolder from the container itself)
+    Register<Utility::DialogManager>([this] {
+        return std::make_shared<Utility::DialogManager>(*GetObject<Utility::AsyncRequestManager>());
+    });
+    Register<Utility::APIProvider>([this] {
+        return std::make_shared<Utility::APIProvider>(*GetObject<Utility::AsyncRequestManager>());
+    });
+    // The loaded start-up scene object, not owned; null when none is loaded.
+    Register<IGameManager>([] {
+        return std::shared_ptr<IGameManager>(std::shared_ptr<void>(), GameManager::instance());
+    });
+    Register<Utility::ShareManager>([this] {
+        return std::make_shared<Utility::ShareManager>(*GetObject<Utility::AsyncRequestManager>());
+    });
+    Register<Bridge::BridgeHolder>([this] {
+        // The client finds the request channel on the host's first answer.
+        return std::make_shared<Bridge::BridgeHolder>([this]() -> Utility::IAsyncResponseReceiver& {
+            return *GetObject<Utility::AsyncRequestManager>();
+        });
+    });
+    Register<Utility::AsyncRequestManager>([this] {
+        return std::make_shared<Utility::AsyncRequestManager>(
+            GetObject<Bridge::BridgeHolder>()->host());
+    });
+    Register<TaskStore>([this] {
+        return std::make_shared<TaskStore>(GetObject<Bridge::BridgeHolder>()->GetClient());
+    });
     Register<PlayerPrefsManager>([] { return std::make_shared<PlayerPrefsManager>(); });
     RegisterExternal(ExternalService::ScreenAspectManager);
     RegisterExternal(ExternalService::LocalizationManager);
     // SceneManager: new
     Register<IslandManager>([this] { return std::make_shared<IslandManager>(*this); });
     // OutfitManager: new
-    // SyncManager: new, given GetObject<APIProvider>(); also handed out as IUserStatusSync
+    Register<SyncManager>([this] {
+        return std::make_shared<SyncManager>(*GetObject<Utility::APIProvider>(), *this);
+    });
+    Register<IUserStatusSync>([this] {
+        return std::shared_ptr<IUserStatusSync>(std::shared_ptr<void>(), GetObject<SyncManager>());
+    });
     RegisterExternal(ExternalService::FontManager);  // given BridgeHolder's host as IHost
     RegisterExternal(ExternalService::TutorialManager);
     Register<Events::EventStore>([] { return std::make_shared<Events::EventStore>(); });

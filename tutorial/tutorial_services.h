@@ -1,0 +1,40 @@
+// TutorialServices: how the tutorial engine joins the service container.
+// The engine is built by the container as TutorialManager and is also handed
+// out, as the same instance, under the interface start-up asks for.
+//
+//   TutorialServices::Provide();   // before the process-wide container is first read
+//
+// Inline because the tutorial target does not link the app core; these are
+// compiled only where the program that uses them links it.
+#pragma once
+
+#include <memory>
+
+#include "core/container/di_container.h"
+#include "core/startup/i_tutorial_manager.h"
+#include "tutorial/tutorial_manager.h"
+
+namespace Mirelo::Tutorial {
+
+struct TutorialServices {
+    TutorialServices() = delete;
+
+    static void Register(DIContainer& container) {
+        container.Register<TutorialManager>([] { return std::make_shared<TutorialManager>(); });
+        container.Register<ITutorialManager>([&container] {
+            // Not owned: the container keeps the instance under its own type.
+            return std::shared_ptr<ITutorialManager>(std::shared_ptr<void>(),
+                                                     container.GetObject<TutorialManager>());
+        });
+    }
+
+    // Hands Register to the process-wide container's set-up; false (logged)
+    // when it was provided already or the container is set up.
+    static bool Provide() {
+        return DIContainer::ProvideRegistration(
+            DIContainer::ExternalService::TutorialManager,
+            [](DIContainer& container) { Register(container); });
+    }
+};
+
+}  // namespace Mirelo::Tutorial
