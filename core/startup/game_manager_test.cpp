@@ -185,13 +185,9 @@ TEST_F(GameManagerTest, StartUpTellsTheHostItIsReadyAndOnlyThenStoresTheVersion)
     auto shaders = std::make_shared<FakeShaders>();
     auto palette = std::make_shared<FakePalette>();
     std::string versionWhenReady;
-    bridge->Respond(
-        [this, &versionWhenReady](const Java::RecordedCall& call) -> std::optional<Java::Value> {
-            if (call.method == "onReady") versionWhenReady = LastActiveVersion();
-            if (call.method == "getText")
-                return Java::Value("text:" + call.args.at(0).Get<std::string>());
-            return std::nullopt;
-        });
+    onHostCall = [this, &versionWhenReady](const Java::RecordedCall& call) {
+        if (call.method == "onReady") versionWhenReady = LastActiveVersion();
+    };
     Wake();
     gameManager->shaderVariantCollection = shaders;
     gameManager->colors = palette;

@@ -64,6 +64,7 @@ struct ScriptedHostFixture : BridgeFixture {
             .Answer("getCompletedTasks", "[]")
             .Answer("getAllCompletedTasks", "[]")
             .Respond([this](const Java::RecordedCall& call) -> std::optional<Java::Value> {
+                if (onHostCall) onHostCall(call);
                 if (call.method == "getText")
                     return Java::Value("text:" + call.args.at(0).Get<std::string>());
                 if (call.method == "sendRequest") OnSendRequest(call);
@@ -105,6 +106,8 @@ struct ScriptedHostFixture : BridgeFixture {
             count += call.args.at(1).Get<std::string>() == name;
         return count;
     }
+    // Sees every host call first, on the calling thread.
+    std::function<void(const Java::RecordedCall&)> onHostCall;
     // The answer text to a "DATA_SYNC" payload; none leaves it unanswered.
     std::function<std::optional<std::string>(const std::string& payload)> dataSync;
 
