@@ -161,6 +161,45 @@ TEST_F(SyncManagerTest, OfflineEveryStepFallsBackToTheLocalRecords) {
         << "a fallback never writes server data";
 }
 
+struct StepFailure {
+    const char* name;
+    const char* uri;  // answered with status 500
+};
+
+class SyncAllStepFailure : public SyncManagerTest,
+                           public ::testing::WithParamInterface<StepFailure> {};
+
+TEST_P(SyncAllStepFailure, OnlyTheFailedStepFallsBackToItsLocalRecord) {
+    const std::string failed = GetParam().name;
+    WriteSave(kConstantsFolder, 0, R"({"waterEnergyPerKey":6,"chestWithKeyInterval":60})");
+    WriteSave(kUserFolder, kUserId,
+              R"({"userId":42,"gemAmount":7,"unlockedIslandIds":[1],"unlockedIslandCreatedTime":[1],
+                  "currentIslandId":1,"lastSyncAt":1})");
+    WriteSave(kPricesFolder, 0, R"({"islandProducts":[{"islandId":3,"productId":8,"price":50}]})");
+    ScriptServer();
+    Script(GetParam().uri, ServerAnswer{500, "{}"});
+
+    ASSERT_TRUE(RunUntilEnded(sync().SyncAll()));
+
+    EXPECT_EQ(Get<GameConstantsManager>().EnergyPerKey(), failed == "constants" ? 6 : 4);
+    EXPECT_EQ(User()->gemAmount, failed == "user" ? 7 : 120);
+    const SaveSystem::IslandProduct expectedPrice = failed == "prices"
+                                                        ? SaveSystem::IslandProduct(3, 8, 50)
+                                                        : SaveSystem::IslandProduct(2, 100, 300);
+    EXPECT_EQ(Get<GemProductManager>().GemProductStatus().Value()->islandProducts.front(),
+              expectedPrice);
+    ASSERT_TRUE(Island());
+    EXPECT_EQ(Island()->islandId, User()->currentIslandId);
+    EXPECT_EQ(SaveExists(kIslandFolder, 1), failed != "islands") << "island 1 failed to sync";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SyncAllStepFailure,
+                         ::testing::Values(StepFailure{"constants", "/gaming_constants"},
+                                           StepFailure{"user", "/islands/current"},
+                                           StepFailure{"islands", "/islands/1/status"},
+                                           StepFailure{"prices", "/islands"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SyncManagerTest, RepeatedUnlockedIslandsAndMissingListsAreNormalisedBeforeSaving) {
     ScriptServer();
     Script("/islands/unlocked?with_created_at=true",
