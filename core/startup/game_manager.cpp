@@ -95,6 +95,16 @@ T& GameManager::Required(Lazy<T>& lazy, const char* name) {
     return *value;
 }
 
+Bridge::Host::IHost& GameManager::Host() {
+    if (!_host) {
+        Bridge::BridgeHolder* holder = _container.GetObject<Bridge::BridgeHolder>();
+        if (!holder)
+            throw std::logic_error(kPrefix + std::string("the container gave no BridgeHolder"));
+        _host = &holder->GetHost();
+    }
+    return *_host;
+}
+
 // ---- paths
 
 std::string GameManager::persistentDataPath() {
@@ -221,7 +231,7 @@ void GameManager::ScheduleChestNotification(const SaveSystem::UserSaveData& reco
 }
 
 void GameManager::ScheduleChestNotification(int64_t timestamp) {
-    Bridge::Host::IHost& host = *_host;
+    Bridge::Host::IHost& host = Host();
     host.ScheduleNotification(Notification{NotificationConsts::NOTI_ID_CHEST_OPENABLE,
                                            host.GetLocalizedString("notification_chest_title"),
                                            host.GetLocalizedString("notification_chest_content"),
@@ -236,9 +246,9 @@ void GameManager::ScheduleInhabitantNotification(const SaveSystem::UnlockedInhab
     // which is where that service takes them from as well.
     auto text = [&](const char* key) {
         return localization ? localization->GetLocalizedString(key)
-                            : _host->GetLocalizedString(key);
+                            : Host().GetLocalizedString(key);
     };
-    _host->ScheduleNotification(Notification{
+    Host().ScheduleNotification(Notification{
         std::string(NotificationConsts::NOTI_ID_INHABITANT_APPEAR) + "_" + std::to_string(info.gid),
         text("notification_event_title"), text("notification_event_content"),
         TimeStampUtil::ToUnixtime(info.visibleSince), std::nullopt});
@@ -287,10 +297,8 @@ void GameManager::Start() {
     runtime.loop().SetTargetFrameRate(kForegroundFrameRate);
     if (colors) colors->Install();
     // 5.
-    Bridge::BridgeHolder* holder = _container.GetObject<Bridge::BridgeHolder>();
-    if (!holder)
-        throw std::logic_error(kPrefix + std::string("the container gave no BridgeHolder"));
-    _host = &holder->GetHost();
+    Host();
+    Bridge::BridgeHolder& holder = *_container.GetObject<Bridge::BridgeHolder>();
     // 6.
     const std::string currentVersion = runtime.application().version();
     Migrate(LastActiveVersion(), currentVersion);
@@ -304,7 +312,7 @@ void GameManager::Start() {
     // 9: not awaited; it holds only what it needs.
     ReadyChain();
     // 10.
-    _disposables.Add(holder->GetClient().AddGemsEvent().ObserveOnMainThread().Subscribe(
+    _disposables.Add(holder.GetClient().AddGemsEvent().ObserveOnMainThread().Subscribe(
         [this](const Bridge::Client::VeloClient::AddGemsArgs& gems) {
             PublishRewardGet(gems.current, gems.target);
         }));
@@ -426,8 +434,8 @@ Async::Task<> GameManager::ReadyChain() {
         co_await MainThread::Switch();
         if (!alive->load()) co_return;
         _analyticsManager = std::make_unique<Analytics::AnalyticsManager>(
-            *_host, Required(_lazyEventStore, "EventStore"));
-        _host->ClientDidReady();
+            Host(), Required(_lazyEventStore, "EventStore"));
+        Host().ClientDidReady();
         SetLastActiveVersion(currentVersion);
     } catch (...) {
         error = std::current_exception();

@@ -141,6 +141,8 @@ class GameManager : public Singleton<GameManager>, public IGameManager {
     void OnDestroy() override;
 
   private:
+    // The bridge's host, taken on first use.
+    Bridge::Host::IHost& Host();
     void SubscribeHostEvents();
     Async::Task<> ReadyChain();
     void PublishRewardGet(int32_t current, int32_t target);
