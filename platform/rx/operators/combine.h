@@ -108,6 +108,21 @@ class MergeSink final : public Sink<Observable<T>, T, CompositeState>,
     std::deque<Observable<T>> _queue;
 };
 
+// ---- Two-input operators
+
+// Routes one side of a two-input sink to its Next<Side>, Fail and Done<Side>.
+template <class Parent, int Side, class V>
+class SideInput final : public IObserver<V> {
+  public:
+    explicit SideInput(std::shared_ptr<Parent> parent) : _parent(std::move(parent)) {}
+    void OnNext(const V& value) override { _parent->template Next<Side>(value); }
+    void OnError(const Error& error) override { _parent->Fail(error); }
+    void OnCompleted() override { _parent->template Done<Side>(); }
+
+  private:
+    std::shared_ptr<Parent> _parent;
+};
+
 // ---- Zip
 
 template <class T, class U, class R, class F>
@@ -117,25 +132,17 @@ class ZipSink final : public Emitter<R, CompositeState>,
     ZipSink(Observer<R> downstream, const F& combine)
         : Emitter<R, CompositeState>(std::move(downstream)), _combine(combine) {}
 
-    template <int Side, class V>
-    class Input final : public IObserver<V> {
-      public:
-        explicit Input(std::shared_ptr<ZipSink> parent) : _parent(std::move(parent)) {}
-        void OnNext(const V& value) override { _parent->template Next<Side>(value); }
-        void OnError(const Error& error) override {
-            std::lock_guard lock(_parent->_gate);
-            _parent->ForwardError(error);
-        }
-        void OnCompleted() override { _parent->template Done<Side>(); }
-
-      private:
-        std::shared_ptr<ZipSink> _parent;
-    };
-
     void Start(const Observable<T>& a, const Observable<U>& b) {
         auto self = this->shared_from_this();
-        this->control()->Add(a.SubscribeRaw(Observer<T>(std::make_shared<Input<0, T>>(self))));
-        this->control()->Add(b.SubscribeRaw(Observer<U>(std::make_shared<Input<1, U>>(self))));
+        this->control()->Add(
+            a.SubscribeRaw(Observer<T>(std::make_shared<SideInput<ZipSink, 0, T>>(self))));
+        this->control()->Add(
+            b.SubscribeRaw(Observer<U>(std::make_shared<SideInput<ZipSink, 1, U>>(self))));
+    }
+
+    void Fail(const Error& error) {
+        std::lock_guard lock(_gate);
+        this->ForwardError(error);
     }
 
     template <int Side, class V>
@@ -257,25 +264,17 @@ class CombineLatestSink final : public Emitter<R, CompositeState>,
     CombineLatestSink(Observer<R> downstream, const F& combine)
         : Emitter<R, CompositeState>(std::move(downstream)), _combine(combine) {}
 
-    template <int Side, class V>
-    class Input final : public IObserver<V> {
-      public:
-        explicit Input(std::shared_ptr<CombineLatestSink> parent) : _parent(std::move(parent)) {}
-        void OnNext(const V& value) override { _parent->template Next<Side>(value); }
-        void OnError(const Error& error) override {
-            std::lock_guard lock(_parent->_gate);
-            _parent->ForwardError(error);
-        }
-        void OnCompleted() override { _parent->template Done<Side>(); }
-
-      private:
-        std::shared_ptr<CombineLatestSink> _parent;
-    };
-
     void Start(const Observable<T>& a, const Observable<U>& b) {
         auto self = this->shared_from_this();
-        this->control()->Add(a.SubscribeRaw(Observer<T>(std::make_shared<Input<0, T>>(self))));
-        this->control()->Add(b.SubscribeRaw(Observer<U>(std::make_shared<Input<1, U>>(self))));
+        this->control()->Add(
+            a.SubscribeRaw(Observer<T>(std::make_shared<SideInput<CombineLatestSink, 0, T>>(self))));
+        this->control()->Add(
+            b.SubscribeRaw(Observer<U>(std::make_shared<SideInput<CombineLatestSink, 1, U>>(self))));
+    }
+
+    void Fail(const Error& error) {
+        std::lock_guard lock(_gate);
+        this->ForwardError(error);
     }
 
     template <int Side, class V>
