@@ -31,7 +31,7 @@ class ConstructionScope {
 };
 
 constexpr size_t kExternalServiceCount =
-    static_cast<size_t>(DIContainer::ExternalService::StoryManager) + 1;
+    static_cast<size_t>(DIContainer::ExternalService::Count);
 
 struct ExternalRegistrations {
     std::mutex mutex;

@@ -60,6 +60,9 @@ class DIContainer {
         BuildingManager,
         InhabitantManager,
         StoryManager,
+        SceneManager,
+        // Keep last: the number of slots.
+        Count,
     };
     using Registrar = std::function<void(DIContainer&)>;
 

@@ -52,7 +52,7 @@ void DIContainer::SetUp() {
     Register<PlayerPrefsManager>([] { return std::make_shared<PlayerPrefsManager>(); });
     RegisterExternal(ExternalService::ScreenAspectManager);
     RegisterExternal(ExternalService::LocalizationManager);
-    // SceneManager: new
+    RegisterExternal(ExternalService::SceneManager);
     Register<IslandManager>([this] { return std::make_shared<IslandManager>(*this); });
     // OutfitManager: new
     Register<SyncManager>([this] {
