@@ -1,12 +1,15 @@
 #include "ui/services/ui_services.h"
 
 #include "core/container/di_container.h"
+#include "ui/text/localization_manager.h"
 
 namespace Mirelo {
 
 bool UiServices::Provide() {
     bool provided = true;
     // One line per service: provided &= DIContainer::ProvideRegistration(...);
+    provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::LocalizationManager,
+                                                 &LocalizationManager::Register);
     return provided;
 }
 
