@@ -1,6 +1,7 @@
 #include "ui/services/ui_services.h"
 
 #include "core/container/di_container.h"
+#include "ui/text/font_manager.h"
 #include "ui/text/localization_manager.h"
 
 namespace Mirelo {
@@ -10,6 +11,8 @@ bool UiServices::Provide() {
     // One line per service: provided &= DIContainer::ProvideRegistration(...);
     provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::LocalizationManager,
                                                  &LocalizationManager::Register);
+    provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::FontManager,
+                                                 &Utility::FontManager::Register);
     return provided;
 }
 
