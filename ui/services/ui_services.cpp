@@ -1,6 +1,7 @@
 #include "ui/services/ui_services.h"
 
 #include "core/container/di_container.h"
+#include "ui/scenes/scene_services.h"
 #include "ui/text/font_manager.h"
 #include "ui/text/localization_manager.h"
 
@@ -13,6 +14,8 @@ bool UiServices::Provide() {
                                                  &LocalizationManager::Register);
     provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::FontManager,
                                                  &Utility::FontManager::Register);
+    provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::SceneManager,
+                                                 &SceneServices::Register);
     return provided;
 }
 
