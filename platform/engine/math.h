@@ -78,6 +78,12 @@ struct Vector2 {
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
+// Whole-number pairs: sizes in pixels or layout points.
+struct Vector2Int {
+    int x = 0, y = 0;
+    constexpr bool operator==(const Vector2Int&) const = default;
+};
+
 struct Vector3 {
     float x = 0, y = 0, z = 0;
 
