@@ -62,7 +62,7 @@ void UIComponent::OnAnimatorComplete(int rawValue) {
     else if (stateType)
         reached = stateType(rawValue, gameObject().name());
     componentDelegate->AnimationDidComplete(reached, gameObject());
-    if (Events::EventStore* bus = _lazyEventStore.Value()) {
+    if (Events::EventStore* bus = eventStore()) {
         Events::Event event{.name = Events::EventNames::UIComponentStateDidChange,
                             .context = Engine::Ref<UIComponent>(this),
                             .args = {static_cast<int32_t>(rawValue)}};

@@ -87,6 +87,10 @@ class UIComponent : public Engine::Component,
     // Takes the clips' "OnAnimatorComplete" events.
     bool OnAnimationEvent(std::string_view functionName, int intParameter) override;
 
+  protected:
+    // The event bus this component publishes on.
+    Events::EventStore* eventStore() { return _lazyEventStore.Value(); }
+
   private:
     Lazy<Events::EventStore> _lazyEventStore;
     Engine::Ref<IStateAnimator> _animator;

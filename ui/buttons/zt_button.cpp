@@ -1,0 +1,155 @@
+#include "ui/buttons/zt_button.h"
+
+#include <utility>
+
+#include "core/container/di_container.h"
+#include "foundation/events/event.h"
+#include "foundation/events/event_names.h"
+#include "foundation/events/event_store.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/transform.h"
+#include "platform/rx/scheduler.h"
+#include "platform/uikit/canvas_group.h"
+#include "platform/uikit/image.h"
+#include "ui/text/localization_manager.h"
+#include "ui/theme/color_util.h"
+
+namespace Mirelo {
+
+ZtButtonBase::ZtButtonBase() : ZtButtonBase(DIContainer::instance()) {}
+
+ZtButtonBase::ZtButtonBase(DIContainer& container)
+    : UIComponent(container), _lazyLocalizationManager(container) {}
+
+ZtButtonBase::~ZtButtonBase() = default;
+
+UiKit::CanvasGroup* ZtButtonBase::canvasGroup() {
+    if (UiKit::CanvasGroup* cached = _canvasGroup.Get()) return cached;
+    _canvasGroup = GetComponent<UiKit::CanvasGroup>();
+    return _canvasGroup.Get();
+}
+
+Rx::Observable<Rx::Unit> ZtButtonBase::ThrottledClick(double seconds) const {
+    return ButtonDidClick().ThrottleFirst(seconds, Rx::Scheduler::MainThreadIgnoreTimeScale());
+}
+
+void ZtButtonBase::SetEnable(bool value) {
+    SetState(value ? ZtButtonState::Enabled : ZtButtonState::Disabled, true);
+    gameObject().SetActive(value);
+}
+
+void ZtButtonBase::SetIconEnable(bool value) {
+    if (UiKit::Image* icon = _iconImage.Get()) icon->gameObject().SetActive(value);
+}
+
+void ZtButtonBase::SetBackgroundColor(int rgb) {
+    SetBackgroundColor(ColorUtil::RGBHexToColor(rgb));
+}
+
+void ZtButtonBase::SetBackgroundColor(Engine::Color color) {
+    if (UiKit::Image* background = _backgroundImage.Get()) background->SetColor(color);
+}
+
+void ZtButtonBase::SetButtonColor(int rgb) {
+    SetButtonColor(ColorUtil::RGBHexToColor(rgb));
+}
+
+void ZtButtonBase::SetButtonColor(Engine::Color color) {
+    if (UiKit::Image* icon = _iconImage.Get()) icon->SetColor(color);
+}
+
+Tween::TweenHandle ZtButtonBase::FadeIn(std::function<void()> onComplete) {
+    gameObject().SetActive(true);
+    return Fade(1, std::move(onComplete), false);
+}
+
+Tween::TweenHandle ZtButtonBase::FadeOut(std::function<void()> onComplete) {
+    return Fade(0, std::move(onComplete), true);
+}
+
+Tween::TweenHandle ZtButtonBase::Fade(float to, std::function<void()> onComplete,
+                                      bool deactivateAtEnd) {
+    Tween::TweenHandle tween;
+    if (UiKit::CanvasGroup* group = canvasGroup()) {
+        Engine::Ref<UiKit::CanvasGroup> target(group);
+        tween = Tween::To([target] { return target ? target->alpha() : 0.0f; },
+                          [target](float alpha) {
+                              if (target) target->SetAlpha(alpha);
+                          },
+                          to, fadeDuration)
+                    .SetEase(fadeEase);
+    } else {
+        Engine::Log::Warning("[ZtButton] " + gameObject().name() +
+                             " has no canvas group to fade; only its end runs");
+        tween = Tween::Sequence();
+    }
+    Engine::Ref<Engine::GameObject> object(gameObject());
+    tween.SetLink(gameObject())
+        .OnComplete([onComplete = std::move(onComplete), object, deactivateAtEnd] {
+            if (onComplete) onComplete();
+            if (deactivateAtEnd && object) object->SetActive(false);
+        });
+    return tween;
+}
+
+void ZtButtonBase::OnPointerDown(UiKit::PointerEventData&) {
+    if (!interactable) return;
+    SetState(HoveredState(), showAnimation);
+    if (playSound) PlaySound(soundType);
+}
+
+void ZtButtonBase::OnPointerUp(UiKit::PointerEventData& eventData) {
+    if (!interactable) return;
+    if (IsOverButton(eventData.currentObject())) {
+        if (Events::EventStore* bus = eventStore()) {
+            Events::Event event{.name = Events::EventNames::ButtonDidClick,
+                                .context = Engine::Ref<UIComponent>(this),
+                                .args = {}};
+            bus->Publish(event);
+        }
+        _buttonDidClickSubject.OnNext(Rx::Unit{});
+    }
+    // Read now: a click subscriber may have changed the state.
+    UIComponentStatePtr back = previousState() ? previousState() : DefaultState();
+    SetState(std::move(back), showAnimation);
+}
+
+bool ZtButtonBase::IsOverButton(const Engine::GameObject* target) const {
+    for (const Engine::Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &gameObject()) return true;
+    return false;
+}
+
+void ZtButtonBase::PlaySound(ZtButtonSoundType type) {
+    switch (type) {
+        case ZtButtonSoundType::Normal:
+            PlayPressSound(PressSound::TapBtn);
+            break;
+        case ZtButtonSoundType::Close:
+            PlayPressSound(PressSound::CancelBtn);
+            break;
+        default:
+            break;
+    }
+}
+
+void ZtButtonBase::PlayPressSound(PressSound) {}
+
+void ZtButtonBase::Start() {
+    if (UiKit::CanvasGroup* group = canvasGroup()) group->SetAlpha(initialAlpha);
+    LocalizationManager* localization = _lazyLocalizationManager.Value();
+    if (!localization) return;
+    Engine::Ref<ZtButtonBase> self(this);
+    _disposables.Add(
+        localization->updateRTLIfNeeded().ObserveOnMainThread().Subscribe([self](bool) {
+            if (ZtButtonBase* button = self.Get()) button->UpdateRTLLayout();
+        }));
+    if (localization->isRTLLanguage()) UpdateRTLLayout();
+}
+
+void ZtButtonBase::OnDestroy() {
+    _disposables.Dispose();
+}
+
+}  // namespace Mirelo
