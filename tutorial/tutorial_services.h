@@ -3,9 +3,6 @@
 // out, as the same instance, under the interface start-up asks for.
 //
 //   TutorialServices::Provide();   // before the process-wide container is first read
-//
-// Inline because the tutorial target does not link the app core; these are
-// compiled only where the program that uses them links it.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,44 @@
+#include "home/services/daily_review_manager.h"
+
+#include <string>
+
+#include "foundation/utility/time_stamp_util.h"
+#include "platform/engine/log.h"
+
+namespace Mirelo::HomeScene {
+
+namespace {
+
+void LogStreamError(const char* stream, const Rx::Error& error) {
+    Engine::Log::Exception(error, std::string("[DailyReviewManager] ") + stream);
+}
+
+}  // namespace
+
+DailyReviewManager::DailyReviewManager(Bridge::Client::VeloClient& client,
+                                       Bridge::Host::IHost& host)
+    : host(host) {
+    _setDailyReviewTimeRangeDisposable =
+        client.SetDailyReviewTimeRangeEvent().ObserveOnMainThread().Subscribe(
+            [this](const DailyReviewTimeRangeValue& range) {
+                _dailyReviewTimeRange.SetValue(range);
+                UpdateIsDailyReviewAvailable(range);
+            },
+            [](const Rx::Error& error) { LogStreamError("daily review time range", error); });
+    _appDidEnterForegroundDisposable =
+        client.AppDidEnterForegroundEvent().ObserveOnMainThread().Subscribe(
+            [this](Rx::Unit) { UpdateIsDailyReviewAvailable(_dailyReviewTimeRange.Value()); },
+            [](const Rx::Error& error) { LogStreamError("app did enter foreground", error); });
+}
+
+DailyReviewManager::~DailyReviewManager() {
+    _setDailyReviewTimeRangeDisposable.Dispose();
+    _appDidEnterForegroundDisposable.Dispose();
+}
+
+void DailyReviewManager::UpdateIsDailyReviewAvailable(const DailyReviewTimeRangeValue& range) {
+    const int64_t now = Utility::TimeStampUtil::NowInSeconds();
+    _isDailyReviewAvailable.SetValue(range.from <= now && now <= range.to);
+}
+
+}  // namespace Mirelo::HomeScene
