@@ -14,6 +14,7 @@
 #include "ui/navigation/navigation_stack.h"
 #include "ui/navigation/navigation_test_support.h"
 #include "ui/scenes/scene_switch_test_fixture.h"
+#include "ui/scenes/transition_ui_view.h"
 #include "ui/views/ui_view_scene_model.h"
 
 namespace Mirelo {
@@ -50,9 +51,11 @@ class TestSceneModel : public Utility::UIViewSceneModel {
 struct SceneManagerTest : Testing::SceneSwitchFixture {
     std::map<std::string, SceneSpec> specs{{"Home", {}}, {"Island", {}}, {"History", {}}};
     Navigation::Testing::Journal focus;
+    TransitionUIView* overlay = nullptr;
 
     SceneManagerTest() {
-        Engine::World::Current().CreateScene("Main");
+        Engine::Scene& main = Engine::World::Current().CreateScene("Main");
+    overlay = &TransitionOverlay::Create(main, &container);
         for (const char* name : {"Home", "Island", "History"})
             Engine::SceneRegistry::Register(name, [this, name](Engine::Scene& scene) {
                 const SceneSpec& spec = specs[name];
@@ -122,25 +125,35 @@ TEST_F(SceneManagerTest, WaitsForTheOverlayOnlyWhenASceneIsShownAndAlsoAtTimeSca
 TEST_F(SceneManagerTest, PublishesSceneDidChangeWhenTheModelReportsReadyNotBefore) {
     specs["Island"].readyOnStart = false;
     Switch(MireloScene::Home);
+    Frames(12);  // past the overlay's half-second windows
     Journal();
     Switch(MireloScene::Island);
     // The switch has completed without waiting for the model.
     EXPECT_THAT(Journal(), ElementsAre("setBottomPanelVisibility(false)", "onSceneWillLoad(1)",
                                        "SceneWillChange", "setBottomPanelVisibility(false)",
                                        "onSceneLoaded(1)"));
+    Frames(10);
+    EXPECT_TRUE(overlay->isViewOpened());  // waits for the model
+
     TestSceneModel* island = Model("Island");
     ASSERT_TRUE(island);
     island->PublishSceneReady();
     island->PublishSceneReady();  // only the first counts
     EXPECT_THAT(Journal(), ElementsAre("SceneDidChange"));
+    Frames(10);
+    EXPECT_FALSE(overlay->isViewOpened());
 }
 
 TEST_F(SceneManagerTest, ASceneWithoutItsModelIsUnloadedAndTheHostHearsTheSceneStillShown) {
     Switch(MireloScene::Home);
+    Frames(12);
     Journal();
     specs["Island"].hasModel = false;
     Engine::LogCapture captured;
-    Switch(MireloScene::Island);
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Frame(0.05);
+    EXPECT_TRUE(overlay->isViewOpened());
+    ASSERT_TRUE(RunUntil(toIsland));
     EXPECT_THAT(Journal(), ElementsAre("setBottomPanelVisibility(false)", "onSceneWillLoad(1)",
                                        "SceneWillChange", "SceneDidChange",
                                        "setBottomPanelVisibility(true)", "onSceneLoaded(0)"));
@@ -148,6 +161,8 @@ TEST_F(SceneManagerTest, ASceneWithoutItsModelIsUnloadedAndTheHostHearsTheSceneS
                                   "Load scene Island failed. Can not find scene model."));
     EXPECT_EQ(scenes().currentScene(), "Home");
     EXPECT_THAT(LoadedScenes(), ElementsAre("Main", "Home"));
+    Frames(10);
+    EXPECT_FALSE(overlay->isViewOpened());
 }
 
 TEST_F(SceneManagerTest, ALoaderErrorFailsTheSwitchAfterTellingTheHostTheTruth) {
