@@ -1,0 +1,571 @@
+#include "devhost/session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+#include "core/constants/gem_product_manager.h"
+#include "core/container/di_container.h"
+#include "core/island/island_manager.h"
+#include "core/startup/game_manager.h"
+#include "core/startup/i_palette_asset.h"
+#include "core/startup/i_scene_manager.h"
+#include "core/startup/logger.h"
+#include "devhost/dev_host.h"
+#include "devhost/session_log.h"
+#include "foundation/threading/main_thread_dispatcher.h"
+#include "foundation/utility/time_stamp_util.h"
+#include "host_link/bridge/bridge_holder.h"
+#include "host_link/mock/mock_server.h"
+#include "platform/assets/catalog.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/file_util.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/world.h"
+#include "platform/gfx/scene/asset_loaders.h"
+#include "platform/java/backend.h"
+#include "platform/java/in_process_backend.h"
+#include "tutorial/tutorial_services.h"
+#include "ui/navigation/navigation_back_key.h"
+#include "ui/services/ui_services.h"
+#include "ui/theme/colors.h"
+
+namespace Mirelo::DevHost {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Quiet time after which the module counts as settled: longer than the
+// user sync's settle delay.
+constexpr double kQuietSeconds = 1.0;
+constexpr double kReadyTimeout = 30;
+constexpr double kSettleTimeout = 90;
+constexpr double kSceneTimeout = 30;
+
+class StepFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The host's wall clock: the session's start time plus the simulated time.
+// The module reads "now" from it too, so both sides agree.
+std::atomic<const Engine::ManualClock*> gClock{nullptr};
+std::atomic<int64_t> gUnixBaseMs{0};
+
+int64_t UnixNowMs() {
+    const Engine::ManualClock* clock = gClock.load();
+    double elapsed = clock ? clock->Now() : 0.0;
+    return gUnixBaseMs.load() + static_cast<int64_t>(std::llround(elapsed * 1000.0));
+}
+
+Json::DateTime ModuleNow() {
+    return Utility::TimeStampUtil::FromUnixtime(UnixNowMs(), false, true);
+}
+
+// The palette of content/, installed by the start-up object.
+class CatalogPalette final : public IPaletteAsset {
+  public:
+    void Install() override {
+        _handle = Assets::Catalog::Current().LoadAssetAsync<Colors>(std::string(Colors::kAssetKey));
+        Assets::AssetRef<Colors> colors = _handle.WaitForCompletion();
+        if (!colors) {
+            Engine::Log::Error("[devhost :] the palette " + std::string(Colors::kAssetKey) +
+                               " did not load");
+            return;
+        }
+        colors->OnEnable();
+    }
+
+  private:
+    Assets::AssetHandle<Colors> _handle;
+};
+
+std::string ListText(const Json::Value& list) {
+    if (!list.is_array()) return "none";
+    std::string text;
+    for (const Json::Value& item : list)
+        text += (text.empty() ? "" : ",") + Json::Dump(item);
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+struct Session::Impl {
+    SessionOptions options;
+    Engine::ManualClock clock;
+    SessionLog log{[this] { return clock.Now(); }};
+    std::shared_ptr<Java::InProcessBackend> backend = std::make_shared<Java::InProcessBackend>();
+    Java::ScopedBackend activeBackend{backend};
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<DevHost> host;
+    std::unique_ptr<Utility::API::Mock::MockServer> server;
+    std::shared_ptr<CatalogPalette> palette = std::make_shared<CatalogPalette>();
+    Engine::Log::Subscription logSubscription;
+    std::atomic<bool> loggerForwards{false};
+    std::mutex errorMutex;
+    std::vector<std::string> moduleErrors;
+    bool started = false;
+    const Step* current = nullptr;
+
+    explicit Impl(SessionOptions o) : options(std::move(o)) {}
+
+    std::string StateFile() const { return options.dataFolder + "/devhost/host_state.json"; }
+    std::string UserFile() const {
+        return options.dataFolder + "/" + kUserFolder + "/" + std::to_string(options.userId) +
+               ".json";
+    }
+
+    void SetUp() {
+        fs::create_directories(options.dataFolder + "/devhost");
+        fs::create_directories(options.dataFolder + "/cache");
+        fs::create_directories(options.outputFolder);
+        log.OpenFile(options.outputFolder + "/session.log");
+
+        Engine::Log::SetMainThread(std::this_thread::get_id());
+        logSubscription = Engine::Log::AddListener([this](const Engine::LogMessage& message) {
+            OnEngineLog(message);
+        });
+
+        gClock.store(&clock);
+        host = std::make_unique<DevHost>(
+            backend, log, [] { return UnixNowMs() / 1000; }, options.userId);
+        bool resumed = host->LoadState(StateFile());
+        // A second run starts after the first one's last second, whatever the
+        // real clock says, so stamps of the two runs never collide.
+        int64_t realNowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        gUnixBaseMs.store(std::max(realNowMs, (host->lastClock() + 1) * 1000));
+        Utility::TimeStampUtil::SetNowSourceForTesting(&ModuleNow);
+
+        runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeOptions{
+            .clock = &clock,
+            .persistentDataPath = options.dataFolder,
+            .streamingAssetsPath = options.contentFolder,
+            .temporaryCachePath = options.dataFolder + "/cache",
+            .version = options.version,
+        });
+        Gfx::RegisterAssetLoaders();
+        Assets::Catalog::Current().SetRoot(options.contentFolder);
+        server = Utility::API::Mock::MockServer::FromAssets(Assets::Catalog::Current());
+        host->SetServer(server.get());
+        host->Install();
+
+        log.Line("session", "run " + std::to_string(host->runNumber()) + " on this data folder" +
+                                (resumed ? " (the host's tasks carried over)" : " (fresh host)"));
+    }
+
+    void OnEngineLog(const Engine::LogMessage& message) {
+        const bool isError =
+            message.type == Engine::LogType::Error || message.type == Engine::LogType::Exception;
+        if (isError) {
+            std::lock_guard lock(errorMutex);
+            moduleErrors.push_back(message.condition);
+        }
+        // Main-thread messages reach the host through the module's Logger
+        // once it runs; the rest are shown here.
+        if (!message.onMainThread || !loggerForwards.load())
+            log.Line("log", std::string(Engine::LogTypeName(message.type)) + ": " +
+                                SessionLog::Shorten(message.condition, 300));
+    }
+
+    // ---- time
+
+    double dt() const { return 1.0 / options.fps; }
+
+    void Frame() {
+        try {
+            runtime->loop().Frame(dt());
+        } catch (const std::exception& e) {
+            throw StepFailure(std::string("a frame failed: ") + e.what());
+        }
+        host->RunHostJobs();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+
+    int FramesFor(double seconds) const {
+        return std::max(1, static_cast<int>(std::ceil(seconds * options.fps - 1e-9)));
+    }
+
+    template <class Condition>
+    bool RunUntil(Condition condition, double timeout) {
+        const int most = FramesFor(timeout);
+        for (int i = 0; i < most; ++i) {
+            if (condition()) return true;
+            Frame();
+        }
+        return condition();
+    }
+
+    // Frames until no request waits for its answer and neither side has
+    // done anything for a while.
+    void Settle(const std::string& what, double timeout = kSettleTimeout) {
+        const int quietNeeded = FramesFor(kQuietSeconds);
+        const int most = FramesFor(timeout);
+        int quiet = 0;
+        uint64_t last = host->activity();
+        for (int i = 0; i < most; ++i) {
+            Frame();
+            uint64_t now = host->activity();
+            if (now == last && host->OutstandingRequests() == 0) {
+                if (++quiet >= quietNeeded) return;
+            } else {
+                quiet = 0;
+            }
+            last = now;
+        }
+        throw StepFailure(what + ": still busy after " + std::to_string(int(timeout)) +
+                          " s of simulated time (" +
+                          std::to_string(host->OutstandingRequests()) +
+                          " requests waiting for their answer)");
+    }
+
+    // ---- steps
+
+    void NeedStarted(const Step& step) {
+        if (!started) throw StepFailure(step.text + ": the module is not started (use start first)");
+    }
+
+    void Execute(const Step& step) {
+        current = &step;
+        log.Line("step", "line " + std::to_string(step.line) + ": " + step.text);
+        switch (step.kind) {
+            case StepKind::Start:
+                Start(step);
+                break;
+            case StepKind::Language:
+                host->SetLanguage(step.name);
+                if (started) {
+                    host->Post("setLanguageCode(\"" + step.name + "\")",
+                               [code = step.name](const Java::Object& api) {
+                                   api.Call<void>("setLanguageCode", code);
+                               });
+                    Settle(step.text);
+                }
+                break;
+            case StepKind::TutorialFinished:
+                NeedStarted(step);
+                host->Post("setTutorialScriptIsFinished(\"" + step.name + "\", " +
+                               (step.flag ? "true" : "false") + ")",
+                           [name = step.name, flag = step.flag](const Java::Object& api) {
+                               api.Call<void>("setTutorialScriptIsFinished", name, flag);
+                           });
+                Settle(step.text);
+                break;
+            case StepKind::Tasks:
+                host->AddTasks(step.number, step.secondNumber);
+                if (started) PushTasks(false, step.text);
+                break;
+            case StepKind::Complete:
+                Complete(step);
+                break;
+            case StepKind::Sync:
+                NeedStarted(step);
+                host->Post("syncAll()", [](const Java::Object& api) { api.Call<void>("syncAll"); });
+                Settle(step.text);
+                break;
+            case StepKind::Scene:
+                NeedStarted(step);
+                SwitchScene(step);
+                break;
+            case StepKind::Screenshot:
+                NeedStarted(step);
+                Screenshot(step);
+                break;
+            case StepKind::Wait:
+                Frames(step.frames > 0 ? step.frames : FramesFor(step.seconds));
+                break;
+            case StepKind::BuyIsland:
+                NeedStarted(step);
+                BuyIsland(step);
+                break;
+            case StepKind::Answer:
+                host->SetAnswer(step.name, step.answer == "ok"       ? DevHost::Answer::Ok
+                                           : step.answer == "cancel" ? DevHost::Answer::Cancel
+                                                                     : DevHost::Answer::None);
+                break;
+            case StepKind::Offline:
+                host->SetOffline(step.flag);
+                break;
+            case StepKind::Expect:
+                Expect(step);
+                break;
+        }
+    }
+
+    void Start(const Step& step) {
+        if (started) throw StepFailure(step.text + ": the module is already started");
+        // Registrations of the layers above the app core, before the
+        // container is first read.
+        Tutorial::TutorialServices::Provide();
+        UiServices::Provide();
+        Utility::MainThreadDispatcher::worker();
+
+        DIContainer& container = DIContainer::instance();
+        Bridge::BridgeHolder* holder = container.GetObject<Bridge::BridgeHolder>();
+        if (!holder || !host->HasClient())
+            throw StepFailure(step.text + ": the module did not register its client");
+        Navigation::NavigationBackKey::Register(holder->GetClient());
+
+        // What a device tells the module as soon as its view exists.
+        const std::string language = host->language();
+        host->Post("setDeviceInfo({\"scaleFactor\":2,\"topPadding\":24,\"bottomPadding\":16,"
+                   "\"storeType\":2})",
+                   [](const Java::Object& api) {
+                       api.Call<void>("setDeviceInfo",
+                                      std::string(R"({"scaleFactor":2,"topPadding":24,)"
+                                                  R"("bottomPadding":16,"storeType":2})"));
+                   });
+        host->Post("setLanguageCode(\"" + language + "\")",
+                   [language](const Java::Object& api) {
+                       api.Call<void>("setLanguageCode", language);
+                   });
+
+        Engine::GameObject& object = Engine::World::Current().CreateGameObject("GameManager");
+        GameManager& gameManager = object.AddComponent<GameManager>();
+        gameManager.colors = palette;
+        object.AddComponent<Logger>();
+        loggerForwards.store(true);
+        started = true;
+
+        if (!RunUntil([this] { return host->Count("onReady") > 0; }, kReadyTimeout))
+            throw StepFailure(step.text + ": the module did not report ready within " +
+                              std::to_string(int(kReadyTimeout)) + " s");
+        log.Line("session", "the module is ready");
+        if (host->OpenTaskCount() > 0) PushTasks(false, step.text);
+        Settle(step.text);
+    }
+
+    void PushTasks(bool withCompleteAnimation, const std::string& what) {
+        const std::string json = host->OpenTasksJson();
+        const int32_t sessionId = host->sessionId();
+        host->Post("setTasks(" + std::to_string(host->OpenTaskCount()) + " open tasks, " +
+                       (withCompleteAnimation ? "true" : "false") + ", " +
+                       std::to_string(sessionId) + ")",
+                   [json, withCompleteAnimation, sessionId](const Java::Object& api) {
+                       api.Call<void>("setTasks", json, withCompleteAnimation, sessionId);
+                   });
+        Settle(what);
+    }
+
+    void Complete(const Step& step) {
+        if (host->OpenTaskCount() < static_cast<size_t>(step.number))
+            throw StepFailure(step.text + ": the host has only " +
+                              std::to_string(host->OpenTaskCount()) + " open tasks");
+        std::vector<HostTask> done = host->CompleteTasks(step.number);
+        int energy = 0;
+        for (const HostTask& task : done)
+            energy += task.isGreatBall ? 2 : 1;
+        log.Line("host", "completed " + std::to_string(done.size()) + " tasks (" +
+                             std::to_string(energy) + " energy)" +
+                             (started ? "" : " while the module is not running"));
+        if (!started) return;
+        const std::string json = DevHost::TasksJson(done);
+        host->Post("convertToEnergy(" + std::to_string(done.size()) + " tasks)",
+                   [json](const Java::Object& api) { api.Call<void>("convertToEnergy", json); });
+        PushTasks(true, step.text);
+    }
+
+    void SwitchScene(const Step& step) {
+        try {
+            DIContainer::instance().GetObject<ISceneManager>();
+        } catch (const DIContainer::KeyNotFoundException&) {
+            log.Line("skip", step.text + ": this build has no scene switching yet");
+            return;
+        }
+        const size_t loadedBefore = host->Count("onSceneLoaded");
+        host->Post("switchScene(" + std::to_string(step.number) + ")",
+                   [scene = step.number](const Java::Object& api) {
+                       api.Call<void>("switchScene", static_cast<int32_t>(scene));
+                   });
+        if (!RunUntil([&] { return host->Count("onSceneLoaded") > loadedBefore; }, kSceneTimeout))
+            throw StepFailure(step.text + ": the scene did not load within " +
+                              std::to_string(int(kSceneTimeout)) + " s");
+        Settle(step.text);
+    }
+
+    void Screenshot(const Step& step) {
+        log.Line("skip", step.text + ": this build draws no scenes yet");
+    }
+
+    void BuyIsland(const Step& step) {
+        DIContainer& container = DIContainer::instance();
+        auto prices = container.GetObject<GemProductManager>()->GemProductStatus().Value();
+        std::optional<SaveSystem::IslandProduct> product;
+        std::string onSale;
+        if (prices)
+            for (const SaveSystem::IslandProduct& item : prices->islandProducts) {
+                onSale += (onSale.empty() ? "" : ", ") + std::to_string(item.islandId);
+                if (item.islandId == step.number) product = item;
+            }
+        if (!product)
+            throw StepFailure(step.text + ": island " + std::to_string(step.number) +
+                              " is not on sale (on sale: " + (onSale.empty() ? "none" : onSale) +
+                              "; a sync fetches the prices)");
+        log.Line("session", "buying island " + std::to_string(product->islandId) +
+                                ": product " + std::to_string(product->productId) + " for " +
+                                std::to_string(product->price) + " gems");
+        auto ended = std::make_shared<bool>(false);
+        auto error = std::make_shared<std::string>();
+        container.GetObject<IslandManager>()
+            ->PurchaseIsland(product->islandId, product->productId, product->price)
+            .Subscribe([](const Rx::Unit&) {},
+                       [ended, error](const Rx::Error& e) {
+                           *error = Engine::Log::Describe(e);
+                           *ended = true;
+                       },
+                       [ended] { *ended = true; });
+        if (!RunUntil([ended] { return *ended; }, kSettleTimeout))
+            throw StepFailure(step.text + ": the purchase did not end");
+        if (!error->empty()) throw StepFailure(step.text + ": the purchase failed: " + *error);
+        Settle(step.text);
+    }
+
+    Json::Value SavedUser() {
+        std::optional<std::string> text = Engine::ReadFileText(UserFile());
+        if (!text) return Json::Value();
+        try {
+            return Json::Parse(*text);
+        } catch (const std::exception&) {
+            return Json::Value();
+        }
+    }
+
+    void Expect(const Step& step) {
+        Json::Value user = SavedUser();
+        if (!user.is_object())
+            throw StepFailure(step.text + ": no readable saved user record (" +
+                              std::string(kUserFolder) + "/" + std::to_string(options.userId) +
+                              ".json)");
+        auto number = [&](const char* key) -> std::optional<int64_t> {
+            if (!user.contains(key) || !user[key].is_number_integer()) return std::nullopt;
+            return user[key].get<int64_t>();
+        };
+        auto check = [&](const char* key) {
+            std::optional<int64_t> value = number(key);
+            if (!value || *value != step.number)
+                throw StepFailure(step.text + ": the saved user record has " + key + " " +
+                                  (value ? std::to_string(*value) : std::string("missing")));
+        };
+        switch (step.field) {
+            case ExpectField::Keys: check("keysLeft"); break;
+            case ExpectField::Energy: check("energy"); break;
+            case ExpectField::Gems: check("gemAmount"); break;
+            case ExpectField::CurrentIsland: check("currentIslandId"); break;
+            case ExpectField::UnlockedIslands: {
+                std::vector<int> saved;
+                if (user.contains("unlockedIslandIds") && user["unlockedIslandIds"].is_array())
+                    for (const Json::Value& id : user["unlockedIslandIds"])
+                        if (id.is_number_integer()) saved.push_back(id.get<int>());
+                if (saved != step.numbers)
+                    throw StepFailure(step.text + ": the saved user record has unlocked islands " +
+                                      ListText(user.value("unlockedIslandIds", Json::Value())));
+                break;
+            }
+        }
+        log.Line("check", step.text + ": ok");
+    }
+
+    // ---- the end
+
+    void Summary() {
+        log.Plain("---- summary");
+        Json::Value user = SavedUser();
+        if (user.is_object()) {
+            log.Plain("user " + std::to_string(options.userId) + ": gems " +
+                      Json::Dump(user.value("gemAmount", Json::Value())) + ", energy " +
+                      Json::Dump(user.value("energy", Json::Value())) + ", keys " +
+                      Json::Dump(user.value("keysLeft", Json::Value())) + ", unlocked islands " +
+                      ListText(user.value("unlockedIslandIds", Json::Value())) +
+                      ", current island " +
+                      Json::Dump(user.value("currentIslandId", Json::Value())) +
+                      ", seen islands " + ListText(user.value("seenIslandIds", Json::Value())));
+        } else {
+            log.Plain("user " + std::to_string(options.userId) + ": no readable saved record");
+        }
+        // Every saved file, by its path under the data folder.
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(options.dataFolder, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            std::string relative = fs::relative(it->path(), options.dataFolder).generic_string();
+            if (relative.rfind("devhost/", 0) == 0 || relative.rfind("cache/", 0) == 0 ||
+                relative.rfind("output/", 0) == 0)
+                continue;
+            files.push_back(relative + " (" + std::to_string(it->file_size()) + " bytes)");
+        }
+        std::sort(files.begin(), files.end());
+        log.Plain("saved files:");
+        for (const std::string& file : files)
+            log.Plain("  " + file);
+        size_t requests = host->Requests().size();
+        log.Plain("host calls: " + std::to_string(host->Calls().size()) + ", requests: " +
+                  std::to_string(requests));
+    }
+
+    std::string CheckEnd() {
+        for (const SentRequest& request : host->Requests())
+            if (!request.answered)
+                return "request #" + std::to_string(request.number) + " " + request.name +
+                       " never got an answer";
+        std::vector<std::string> hostErrors = host->Errors();
+        if (!hostErrors.empty()) return "a host call into the module failed: " + hostErrors.front();
+        std::lock_guard lock(errorMutex);
+        if (!moduleErrors.empty())
+            return "the module logged " + std::to_string(moduleErrors.size()) +
+                   " errors, the first: " + SessionLog::Shorten(moduleErrors.front(), 300);
+        return {};
+    }
+
+    void Finish() {
+        host->SaveState(StateFile());
+        host->WriteCalls(options.outputFolder + "/host_calls.jsonl");
+    }
+};
+
+Session::Session(SessionOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {
+    _impl->SetUp();
+}
+
+Session::~Session() {
+    Utility::TimeStampUtil::SetNowSourceForTesting(nullptr);
+}
+
+int Session::Run(const std::vector<Step>& steps) {
+    Impl& s = *_impl;
+    try {
+        for (const Step& step : steps)
+            s.Execute(step);
+        if (s.started) s.Settle("the end of the session");
+    } catch (const StepFailure& failure) {
+        _failure = s.current ? "line " + std::to_string(s.current->line) + ": " + failure.what()
+                             : failure.what();
+    } catch (const std::exception& e) {
+        _failure = (s.current ? "line " + std::to_string(s.current->line) + ": " + s.current->text +
+                                    ": "
+                              : std::string()) +
+                   e.what();
+    }
+    if (_failure.empty()) _failure = s.CheckEnd();
+    s.Summary();
+    s.Finish();
+    if (!_failure.empty()) {
+        s.log.Plain("FAILED: " + _failure);
+        return 1;
+    }
+    s.log.Plain("session complete");
+    return 0;
+}
+
+}  // namespace Mirelo::DevHost
