@@ -418,6 +418,11 @@ void DevHost::SetOffline(bool offline) {
     _offline = offline;
 }
 
+bool DevHost::offline() const {
+    std::lock_guard lock(_mutex);
+    return _offline;
+}
+
 std::vector<SentRequest> DevHost::Requests() const {
     std::lock_guard lock(_mutex);
     return _requests;

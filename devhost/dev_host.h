@@ -115,6 +115,7 @@ class DevHost {
     // ---- requests
     void SetAnswer(const std::string& requestName, Answer answer);
     void SetOffline(bool offline);
+    bool offline() const;
     std::vector<SentRequest> Requests() const;
     // Requests still waiting for an answer the host means to give.
     size_t OutstandingRequests() const;

@@ -14,11 +14,14 @@
 #include "core/startup/i_palette_asset.h"
 #include "core/startup/i_scene_manager.h"
 #include "core/startup/logger.h"
+#include "core/sync/sync_manager.h"
 #include "devhost/dev_host.h"
 #include "devhost/session_log.h"
 #include "foundation/threading/main_thread_dispatcher.h"
 #include "foundation/utility/time_stamp_util.h"
 #include "host_link/bridge/bridge_holder.h"
+#include "host_link/dialogs/dialog.h"
+#include "host_link/dialogs/dialog_manager.h"
 #include "host_link/mock/mock_server.h"
 #include "platform/assets/catalog.h"
 #include "platform/engine/clock.h"
@@ -110,6 +113,13 @@ struct Session::Impl {
     std::atomic<bool> loggerForwards{false};
     std::mutex errorMutex;
     std::vector<std::string> moduleErrors;
+    // Errors the script expects: the text, the step's line, whether one came.
+    struct ExpectedError {
+        std::string text;
+        const Step* step;
+        bool seen = false;
+    };
+    std::vector<ExpectedError> expectedErrors;
     bool started = false;
     const Step* current = nullptr;
 
@@ -127,14 +137,13 @@ struct Session::Impl {
         fs::create_directories(options.outputFolder);
         log.OpenFile(options.outputFolder + "/session.log");
 
+        gClock.store(&clock);
+        host = std::make_unique<DevHost>(
+            backend, log, [] { return UnixNowMs() / 1000; }, options.userId);
         Engine::Log::SetMainThread(std::this_thread::get_id());
         logSubscription = Engine::Log::AddListener([this](const Engine::LogMessage& message) {
             OnEngineLog(message);
         });
-
-        gClock.store(&clock);
-        host = std::make_unique<DevHost>(
-            backend, log, [] { return UnixNowMs() / 1000; }, options.userId);
         bool resumed = host->LoadState(StateFile());
         // A second run starts after the first one's last second, whatever the
         // real clock says, so stamps of the two runs never collide.
@@ -164,9 +173,14 @@ struct Session::Impl {
     void OnEngineLog(const Engine::LogMessage& message) {
         const bool isError =
             message.type == Engine::LogType::Error || message.type == Engine::LogType::Exception;
-        if (isError) {
+        // Failed server calls are what an offline host asks for.
+        if (isError && !(host && host->offline())) {
             std::lock_guard lock(errorMutex);
-            moduleErrors.push_back(message.condition);
+            bool expected = false;
+            for (ExpectedError& error : expectedErrors)
+                if (message.condition.find(error.text) != std::string::npos)
+                    expected = error.seen = true;
+            if (!expected) moduleErrors.push_back(message.condition);
         }
         // Main-thread messages reach the host through the module's Logger
         // once it runs; the rest are shown here.
@@ -300,6 +314,11 @@ struct Session::Impl {
             case StepKind::Expect:
                 Expect(step);
                 break;
+            case StepKind::ExpectError: {
+                std::lock_guard lock(errorMutex);
+                expectedErrors.push_back({step.name, &step});
+                break;
+            }
         }
     }
 
@@ -415,20 +434,53 @@ struct Session::Impl {
         log.Line("session", "buying island " + std::to_string(product->islandId) +
                                 ": product " + std::to_string(product->productId) + " for " +
                                 std::to_string(product->price) + " gems");
-        auto ended = std::make_shared<bool>(false);
-        auto error = std::make_shared<std::string>();
-        container.GetObject<IslandManager>()
-            ->PurchaseIsland(product->islandId, product->productId, product->price)
-            .Subscribe([](const Rx::Unit&) {},
-                       [ended, error](const Rx::Error& e) {
-                           *error = Engine::Log::Describe(e);
-                           *ended = true;
-                       },
-                       [ended] { *ended = true; });
-        if (!RunUntil([ended] { return *ended; }, kSettleTimeout))
-            throw StepFailure(step.text + ": the purchase did not end");
-        if (!error->empty()) throw StepFailure(step.text + ": the purchase failed: " + *error);
+        // As the island select screen does: the player confirms in the host's
+        // dialog, then the purchase, then the user and island syncs.
+        Utility::ConfirmDialog dialog(
+            "Unlock this island for " + std::to_string(product->price) + " gems?", "Unlock",
+            "Cancel", "Island " + std::to_string(product->islandId));
+        std::optional<bool> confirmed;
+        Await<bool>(container.GetObject<Utility::DialogManager>()->Show(dialog),
+                    step.text + ": the confirm dialog", [&](bool value) { confirmed = value; });
+        if (!confirmed.value_or(false)) {
+            log.Line("session", "the player declined the purchase");
+            Settle(step.text);
+            return;
+        }
+        Await<Rx::Unit>(container.GetObject<IslandManager>()->PurchaseIsland(
+                            product->islandId, product->productId, product->price),
+                        step.text + ": the purchase");
+        SyncManager& sync = *container.GetObject<SyncManager>();
+        Await<Rx::Unit>(sync.SyncUserStatus(options.userId, true, std::nullopt), step.text + ": the user sync");
+        Await<Rx::Unit>(sync.SyncIslandStatus(product->islandId),
+                        step.text + ": the island sync");
         Settle(step.text);
+    }
+
+    // Frames until the stream ends; its error, or no end within the
+    // timeout, fails the step.
+    template <class T>
+    void Await(const Rx::Observable<T>& stream, const std::string& what,
+               std::function<void(const T&)> onValue = {}) {
+        struct State {
+            bool ended = false;
+            std::string error;
+        };
+        auto state = std::make_shared<State>();
+        stream.Subscribe(
+            [onValue](const T& value) {
+                if (onValue) onValue(value);
+            },
+            [state](const Rx::Error& e) {
+                state->error = Engine::Log::Describe(e);
+                state->ended = true;
+            },
+            [state] { state->ended = true; });
+        if (!RunUntil([state] { return state->ended; }, kSettleTimeout))
+            throw StepFailure(what + " did not end within " + std::to_string(int(kSettleTimeout)) +
+                              " s (" + std::to_string(host->OutstandingRequests()) +
+                              " requests waiting for their answer)");
+        if (!state->error.empty()) throw StepFailure(what + " failed: " + state->error);
     }
 
     Json::Value SavedUser() {
@@ -522,6 +574,10 @@ struct Session::Impl {
         std::vector<std::string> hostErrors = host->Errors();
         if (!hostErrors.empty()) return "a host call into the module failed: " + hostErrors.front();
         std::lock_guard lock(errorMutex);
+        for (const ExpectedError& error : expectedErrors)
+            if (!error.seen)
+                return "line " + std::to_string(error.step->line) + ": " + error.step->text +
+                       ": the module logged no such error";
         if (!moduleErrors.empty())
             return "the module logged " + std::to_string(moduleErrors.size()) +
                    " errors, the first: " + SessionLog::Shorten(moduleErrors.front(), 300);

@@ -223,6 +223,10 @@ Step ParseLine(int line, std::string_view text) {
     } else if (name == "expect") {
         step.kind = StepKind::Expect;
         ParseExpect(p, step);
+    } else if (name == "expect-error") {
+        step.kind = StepKind::ExpectError;
+        if (p.Count() == 0) p.Fail("usage: expect-error <text of the error>");
+        step.name = std::string(Trim(text.substr(name.size())));
     } else {
         p.Fail("unknown step \"" + name + "\"");
     }

@@ -26,6 +26,7 @@ enum class StepKind {
     Answer,            // answer REQUEST ok|cancel|none: how the host answers that request
     Offline,           // offline on|off: server calls answer status 0
     Expect,            // expect FIELD VALUE: the saved user record has it
+    ExpectError,       // expect-error TEXT: the module logs an error containing TEXT
 };
 
 // What `expect` can check in the saved user record.
@@ -40,7 +41,8 @@ struct Step {
     double seconds = 0;            // wait in seconds; 0 when given in frames
     int frames = 0;                // wait in frames
     bool flag = true;              // tutorial-finished, offline
-    std::string name;              // language, tutorial-finished, screenshot, answer (the request)
+    std::string name;              // language, tutorial-finished, screenshot, answer (the request),
+                                   // expect-error (the text)
     std::string answer;            // answer: ok, cancel or none
     ExpectField field = ExpectField::Keys;
     std::vector<int> numbers;      // expect unlocked
