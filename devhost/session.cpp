@@ -493,6 +493,13 @@ struct Session::Impl {
         }
     }
 
+    // The field as the script names it.
+    static std::string ScriptField(const Step& step) {
+        auto space = step.text.find(' ');
+        auto next = step.text.find(' ', space + 1);
+        return step.text.substr(space + 1, next - space - 1);
+    }
+
     void Expect(const Step& step) {
         Json::Value user = SavedUser();
         if (!user.is_object())
@@ -506,7 +513,7 @@ struct Session::Impl {
         auto check = [&](const char* key) {
             std::optional<int64_t> value = number(key);
             if (!value || *value != step.number)
-                throw StepFailure(step.text + ": the saved user record has " + key + " " +
+                throw StepFailure(step.text + ": the saved user record has " + ScriptField(step) + " " +
                                   (value ? std::to_string(*value) : std::string("missing")));
         };
         switch (step.field) {
