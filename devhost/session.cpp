@@ -29,10 +29,14 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene_registry.h"
 #include "platform/engine/world.h"
 #include "platform/gfx/scene/asset_loaders.h"
 #include "platform/java/backend.h"
 #include "platform/java/in_process_backend.h"
+#include "chest/chest_services.h"
+#include "home/home_services.h"
+#include "island/island_services.h"
 #include "tutorial/tutorial_services.h"
 #include "ui/navigation/navigation_back_key.h"
 #include "ui/services/ui_services.h"
@@ -328,6 +332,9 @@ struct Session::Impl {
         // container is first read.
         Tutorial::TutorialServices::Provide();
         UiServices::Provide();
+        HomeScene::HomeServices::Provide();
+        IslandScene::IslandServices::Provide();
+        ChestScene::ChestServices::Provide();
         Utility::MainThreadDispatcher::worker();
 
         DIContainer& container = DIContainer::instance();
@@ -400,6 +407,11 @@ struct Session::Impl {
             DIContainer::instance().GetObject<ISceneManager>();
         } catch (const DIContainer::KeyNotFoundException&) {
             log.Line("skip", step.text + ": this build has no scene switching yet");
+            return;
+        }
+        if (!Engine::SceneRegistry::IsRegistered(SceneName(step.number))) {
+            log.Line("skip", step.text + ": this build has no " + SceneName(step.number) +
+                                 " scene yet");
             return;
         }
         const size_t loadedBefore = host->Count("onSceneLoaded");
