@@ -102,13 +102,17 @@ void ZtButtonBase::OnPointerDown(UiKit::PointerEventData&) {
 void ZtButtonBase::OnPointerUp(UiKit::PointerEventData& eventData) {
     if (!interactable) return;
     if (IsOverButton(eventData.currentObject())) {
+        // A listener may destroy the button at once.
+        Engine::Ref<ZtButtonBase> self(this);
         if (Events::EventStore* bus = eventStore()) {
             Events::Event event{.name = Events::EventNames::ButtonDidClick,
                                 .context = Engine::Ref<UIComponent>(this),
                                 .args = {}};
             bus->Publish(event);
         }
+        if (!self) return;
         _buttonDidClickSubject.OnNext(Rx::Unit{});
+        if (!self) return;
     }
     // Read now: a click subscriber may have changed the state.
     UIComponentStatePtr back = previousState() ? previousState() : DefaultState();

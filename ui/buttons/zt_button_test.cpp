@@ -136,6 +136,15 @@ TEST_F(ZtButtonTest, ClickSubscriberThatDisablesLeavesAHiddenButtonInHoveredStat
     EXPECT_EQ(button.previousState(), ZtButtonState::Disabled);
 }
 
+TEST_F(ZtButtonTest, ClickSubscriberMayDestroyTheButtonAtOnce) {
+    subscriptions.Add(button.ButtonDidClick().Subscribe(
+        [this](Rx::Unit) { Engine::Object::DestroyImmediate(go); }));
+    Tap(kOnButton, kOnButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("animator hovered/2", "sound tap", "bus ButtonDidClick", "click"));
+}
+
 TEST_F(ZtButtonTest, ReleaseGoesBackToTheStateBeforeThePress) {
     button.SetState(ZtButtonState::Disabled, false);
     Tap(kOnButton, kOnButton);
