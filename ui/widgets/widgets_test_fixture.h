@@ -1,0 +1,56 @@
+// Test fixture of the widgets: the screen-metrics fixture (a runtime on a
+// manual clock, the host bridge and a container with a bound
+// ScreenAspectManager) plus UI objects under a canvas and a clock that
+// advances in whole frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/image.h"
+#include "platform/uikit/rect_transform.h"
+#include "ui/screen/screen_test_fixture.h"
+#include "ui/widgets/widget_text.h"
+
+namespace Mirelo::Testing {
+
+struct WidgetsFixture : ScreenFixture {
+    static constexpr double kFrame = 1.0 / 60;
+
+    UiKit::RectTransform* canvasRect = nullptr;
+
+    WidgetsFixture() {
+        Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>("Canvas");
+        go.AddComponent<UiKit::Canvas>();
+        canvasRect = UiKit::RectTransform::Of(go);
+    }
+
+    // A UI object under `parent` (the canvas when null), of the given size.
+    UiKit::RectTransform& MakeRect(const std::string& name, UiKit::RectTransform* parent = nullptr,
+                                   Engine::Vector2 size = {100, 20}) {
+        Engine::GameObject& go =
+            Engine::GameObject::Create<UiKit::RectTransform>(name, parent ? parent : canvasRect);
+        auto& rect = *UiKit::RectTransform::Of(go);
+        rect.SetSizeDelta(size);
+        return rect;
+    }
+    UiKit::Image& MakeImage(const std::string& name, UiKit::RectTransform* parent = nullptr,
+                            Engine::Vector2 size = {100, 20}) {
+        return MakeRect(name, parent, size).gameObject().AddComponent<UiKit::Image>();
+    }
+    Widgets::CountText& MakeText(const std::string& name, UiKit::RectTransform* parent = nullptr) {
+        return MakeRect(name, parent).gameObject().AddComponent<Widgets::CountText>();
+    }
+
+    // Frames of kFrame until `seconds` have passed.
+    void Advance(double seconds) {
+        for (long i = std::lround(seconds / kFrame); i > 0; --i)
+            Frame(kFrame);
+    }
+};
+
+}  // namespace Mirelo::Testing
