@@ -47,7 +47,8 @@ TEST(TextSizerBreakLines, BreaksByTable) {
         {"word wrap, one long word", Spaced(word40, 10), 95, true, broken40},
         {"word wrap at spaces", Spaced(u"aaa bbb ccc", 10), 55, true, u"aaa\nbbb\nccc"},
         // A space that became a break no longer counts.
-        {"word wrap, used space", Spaced(u"aa bbbbbbbbbbbb", 10), 55, true, u"aa\nbbbbb\nbbbbb\nbb"},
+        {"word wrap, used space", Spaced(u"aa bbbbbbbbbbbb", 10), 55, true,
+         u"aa\nbbbbb\nbbbbb\nbb"},
         {"the overflowing space breaks", Spaced(u"aaaaaa bb", 10), 55, true, u"aaaaaa\nbb"},
         {"fits", Spaced(u"abc", 10), 100, false, u"abc"},
         {"explicit break starts a line",
