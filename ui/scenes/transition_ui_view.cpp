@@ -8,13 +8,13 @@
 #include "foundation/events/event_store_reactive_extensions.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/world.h"
-#include "platform/tween/tween.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/canvas_group.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
 #include "ui/states/default_animator_delegate.h"
 #include "ui/states/ui_component.h"
+#include "ui/views/screen_fade_animator.h"
 
 namespace Mirelo {
 
@@ -69,30 +69,6 @@ void TransitionUIView::Awake() {
                          }));
 }
 
-Tween::TweenHandle TransitionFadeAnimator::CreateStateTween(
-    std::shared_ptr<const DefaultUIComponentState>,
-    std::shared_ptr<const DefaultUIComponentState> toState, bool animated) {
-    auto* group = GetComponent<UiKit::CanvasGroup>();
-    if (!group || !toState) return {};
-    float target;
-    switch (static_cast<DefaultUIComponentState::RawValue>(toState->rawValue())) {
-        case DefaultUIComponentState::RawValue::Open: target = 1; break;
-        case DefaultUIComponentState::RawValue::Close: target = 0; break;
-        default: return {};
-    }
-    if (!animated) {
-        group->SetAlpha(target);
-        return {};
-    }
-    auto ref = Engine::Ref<UiKit::CanvasGroup>(group);
-    return Tween::To(
-        [ref] { return ref.Get() ? ref.Get()->alpha() : 0.0f; },
-        [ref](float v) {
-            if (UiKit::CanvasGroup* g = ref.Get()) g->SetAlpha(v);
-        },
-        target, kFadeSeconds);
-}
-
 TransitionUIView& TransitionOverlay::Create(Engine::Scene& scene, DIContainer* container) {
     DIContainer& c = container ? *container : DIContainer::instance();
     Engine::GameObject& root = scene.CreateGameObject("TransitionOverlay");
@@ -108,7 +84,7 @@ TransitionUIView& TransitionOverlay::Create(Engine::Scene& scene, DIContainer* c
     Engine::GameObject& shade = scene.world().CreateGameObject("Shade", &veil.transform());
     Stretched(shade);
     shade.AddComponent<UiKit::Image>().SetColor({0.05f, 0.07f, 0.12f, 1});
-    veil.AddComponent<TransitionFadeAnimator>();
+    veil.AddComponent<Utility::ScreenFadeAnimator>();
     veil.AddComponent<DefaultAnimatorDelegate>();
     view.uiRoot = &veil.AddComponent<UIComponent>(c);
     veil.SetActive(false);

@@ -13,9 +13,6 @@
 #pragma once
 
 #include "core/container/lazy.h"
-#include "platform/tween/tween_handle.h"
-#include "ui/states/default_ui_component_state.h"
-#include "ui/states/easer_state_animator.h"
 #include "ui/views/ui_view.h"
 #include "ui/views/ui_view_model.h"
 
@@ -46,17 +43,6 @@ class TransitionUIView : public Utility::UIView<TransitionUIViewModel> {
 
   private:
     Lazy<Events::EventStore> _lazyEventStore;
-};
-
-// Fades the canvas group on its object: in on Open, out on Close.
-class TransitionFadeAnimator : public EaserStateAnimator<DefaultUIComponentState> {
-  public:
-    static constexpr float kFadeSeconds = 0.25f;
-
-  protected:
-    Tween::TweenHandle CreateStateTween(std::shared_ptr<const DefaultUIComponentState> fromState,
-                                        std::shared_ptr<const DefaultUIComponentState> toState,
-                                        bool animated) override;
 };
 
 struct TransitionOverlay {

@@ -4,43 +4,35 @@
 
 #include "core/container/di_container.h"
 #include "host_link/bridge/bridge_holder.h"
+#include "ui/screen/screen_aspect_manager.h"
 
 namespace Mirelo::Utility {
 
 namespace {
 
-Bridge::BridgeHolder& BridgeOf(DIContainer* container) {
-    return *(container ? *container : DIContainer::instance()).GetObject<Bridge::BridgeHolder>();
+DIContainer& Resolve(DIContainer* container) {
+    return container ? *container : DIContainer::instance();
 }
 
-// The store the host reported last (its stream replays it at once).
-Bridge::Client::StoreType DeviceStoreType(Bridge::BridgeHolder& bridge) {
-    Bridge::Client::StoreType storeType{};
-    bridge.GetClient()
-        .SetDeviceInfoEvent()
-        .Take(1)
-        .Subscribe([&storeType](const Bridge::Client::DeviceInfo& info) {
-            storeType = info.storeType;
-        })
-        .Dispose();
-    return storeType;
+Bridge::Host::IHost& HostOf(DIContainer* container) {
+    return Resolve(container).GetObject<Bridge::BridgeHolder>()->GetHost();
 }
 
 }  // namespace
 
 void IReviewWindowPresentableExtensions::PresentReviewWindowIfNeeded(IReviewWindowPresentable& self,
                                                                      DIContainer* container) {
-    if (self.CanScoreApp()) BridgeOf(container).GetHost().ScoreApp();
+    if (self.CanScoreApp()) HostOf(container).ScoreApp();
 }
 
 void IReviewWindowPresentableExtensions::PresentReviewWindowIfNeeded(
     IReviewWindowPresentable& self, Bridge::Client::StoreType limitStoreType,
     DIContainer* container) {
     if (!self.CanScoreApp()) return;
-    Bridge::BridgeHolder& bridge = BridgeOf(container);
-    const auto shared = static_cast<uint8_t>(limitStoreType) &
-                        static_cast<uint8_t>(DeviceStoreType(bridge));
-    if (shared != 0) bridge.GetHost().ScoreApp();
+    ScreenAspectManager* screen = Resolve(container).GetObject<ScreenAspectManager>();
+    const auto deviceStore = screen ? screen->GetDeviceInfo().storeType : Bridge::Client::StoreType{};
+    const auto shared = static_cast<uint8_t>(limitStoreType) & static_cast<uint8_t>(deviceStore);
+    if (shared != 0) HostOf(container).ScoreApp();
 }
 
 }  // namespace Mirelo::Utility

@@ -25,9 +25,9 @@ struct IReviewWindowPresentableExtensions {
     // (the process-wide one when null).
     static void PresentReviewWindowIfNeeded(IReviewWindowPresentable& self,
                                             DIContainer* container = nullptr);
-    // The same, only when the device's store shares a flag with
-    // `limitStoreType`. Before the host has told its store (store type 0) it
-    // never prompts.
+    // The same, only when the device's store (as the screen metrics hold it)
+    // shares a flag with `limitStoreType`. Before the host has told its store
+    // (store type 0) it never prompts.
     static void PresentReviewWindowIfNeeded(IReviewWindowPresentable& self,
                                             Bridge::Client::StoreType limitStoreType,
                                             DIContainer* container = nullptr);

@@ -7,6 +7,7 @@
 
 #include "core/container/di_container.h"
 #include "host_link/bridge/bridge_test_fixture.h"
+#include "ui/screen/screen_aspect_manager.h"
 
 namespace Mirelo::Utility {
 namespace {
@@ -25,6 +26,8 @@ struct ReviewWindowTest : Testing::BridgeFixture {
         container.Register<Bridge::BridgeHolder>([this] {
             return std::shared_ptr<Bridge::BridgeHolder>(std::shared_ptr<void>(), holder.get());
         });
+        ScreenAspectManager::Register(container);
+        container.GetObject<ScreenAspectManager>()->BindCallbacks();
     }
 };
 
@@ -49,7 +52,8 @@ TEST_F(ReviewWindowTest, PromptsOnlyWhenTheModelAllowsAndTheStoreMatches) {
         bridge->Clear();
         DeviceInfo info = DeviceInfo::Initial();
         if (c.deviceStore) info.storeType = *c.deviceStore;
-        client().SetDeviceInfo(info);
+        OnHostThread([&] { client().SetDeviceInfo(info); });
+        Frame();
         Presenter presenter;
         presenter.can = c.can;
         if (c.limit)

@@ -38,7 +38,7 @@
 namespace Mirelo::Utility {
 
 template <class T>
-class UIView : public Engine::Component, public Navigation::IStackElement {
+class UIView : public Engine::Component, public virtual Navigation::IStackElement {
   public:
     // Scene settings.
     // Shows and hides the screen; optional.

@@ -1,0 +1,44 @@
+#include "home/home_scenes.h"
+
+#include "core/container/di_container.h"
+#include "home/history/history_ui_view.h"
+#include "home/scenes/home_ui_view.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_registry.h"
+#include "ui/scenes/scene_dressing.h"
+
+namespace Mirelo::HomeScene {
+
+namespace {
+
+template <class View, class Model>
+void BuildRoot(Engine::Scene& scene, DIContainer* container, const char* name,
+               Gfx::Color32 background) {
+    DIContainer& c = container ? *container : DIContainer::instance();
+    Engine::GameObject& root = scene.CreateGameObject(std::string(name) + "UIView");
+    root.AddComponent<Model>(c);
+    View& view = root.AddComponent<View>();
+    view.uiRoot = SceneDressing::Dress(root, background, name, c).uiRoot;
+}
+
+}  // namespace
+
+void HomeScenes::Register(DIContainer* container) {
+    Engine::SceneRegistry::Register("Home", [container](Engine::Scene& scene) {
+        BuildRoot<HomeUIView, HomeUIViewModel>(
+            scene, container, "Home",
+            SceneDressing::PaletteColor("primary_blue", "100", {214, 236, 255, 255}));
+    });
+    Engine::SceneRegistry::Register("History", [container](Engine::Scene& scene) {
+        BuildRoot<HistoryUIView, HistoryUIViewModel>(
+            scene, container, "History",
+            SceneDressing::PaletteColor("secondary_yellow", "100", {255, 244, 214, 255}));
+    });
+}
+
+void HomeScenes::Unregister() {
+    Engine::SceneRegistry::Unregister("Home");
+    Engine::SceneRegistry::Unregister("History");
+}
+
+}  // namespace Mirelo::HomeScene

@@ -1,0 +1,28 @@
+#include "island/island_scenes.h"
+
+#include "core/container/di_container.h"
+#include "island/screens/island_ui_view.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_registry.h"
+#include "ui/scenes/scene_dressing.h"
+
+namespace Mirelo::IslandScene {
+
+void IslandScenes::Register(DIContainer* container) {
+    Engine::SceneRegistry::Register("Island", [container](Engine::Scene& scene) {
+        DIContainer& c = container ? *container : DIContainer::instance();
+        Engine::GameObject& root = scene.CreateGameObject("IslandUIView");
+        root.AddComponent<IslandUIViewModel>(c);
+        auto& view = root.AddComponent<IslandUIView>();
+        view.uiRoot = SceneDressing::Dress(
+                          root, SceneDressing::PaletteColor("green", "200", {200, 238, 210, 255}),
+                          "Island", c)
+                          .uiRoot;
+    });
+}
+
+void IslandScenes::Unregister() {
+    Engine::SceneRegistry::Unregister("Island");
+}
+
+}  // namespace Mirelo::IslandScene

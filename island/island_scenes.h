@@ -1,0 +1,22 @@
+// IslandScenes: the scene builder of this folder, "Island": its root screen
+// with the scene model on one object, standing on a camera and a canvas that
+// show the scene's colour and name. The development host (or a test)
+// registers it before the first scene switch.
+#pragma once
+
+namespace Mirelo {
+class DIContainer;
+}
+
+namespace Mirelo::IslandScene {
+
+struct IslandScenes {
+    IslandScenes() = delete;
+
+    // The scene's objects take their services from `container` (the
+    // process-wide one when null), which must outlive them.
+    static void Register(DIContainer* container = nullptr);
+    static void Unregister();
+};
+
+}  // namespace Mirelo::IslandScene

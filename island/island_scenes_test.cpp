@@ -1,0 +1,106 @@
+#include "island/island_scenes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state/store_test_fixture.h"
+#include "island/screens/island_select_ui_view_model.h"
+#include "island/screens/island_ui_view.h"
+#include "platform/engine/world.h"
+#include "platform/rx/composite_disposable.h"
+#include "ui/navigation/global_navigation_stack.h"
+#include "ui/navigation/navigation_back_key.h"
+#include "ui/navigation/navigation_stack.h"
+#include "ui/scenes/scene_manager.h"
+#include "ui/scenes/scene_services.h"
+
+namespace Mirelo::IslandScene {
+namespace {
+
+using Navigation::NavigationBackKey;
+using Navigation::NavigationStack;
+using ::testing::ElementsAre;
+
+struct IslandScenesTest : Testing::StoreFixture {
+    std::vector<std::string> journal;
+    Rx::CompositeDisposable subscriptions;
+
+    IslandScenesTest() {
+        WriteIsland(1);
+        SceneServices::Register(container);
+        IslandScenes::Register(&container);
+        Engine::World::Current().CreateScene("Main");
+        for (const auto* name : {&Events::EventNames::SceneDidChange,
+                                 &Events::EventNames::IslandWillChange,
+                                 &Events::EventNames::IslandDidChange})
+            subscriptions.Add(Events::EventStoreReactiveExtensions::SubscribeEvent(*events, *name)
+                                  .Subscribe([this](const Events::Event& e) {
+                                      journal.push_back(e.name.value);
+                                  }));
+    }
+    ~IslandScenesTest() override {
+        subscriptions.Dispose();
+        for (Engine::Scene* scene : Engine::World::Current().GetLoadedScenes())
+            Engine::World::Current().UnloadSceneAsync(*scene);
+        Frame();
+        IslandScenes::Unregister();
+    }
+
+    SceneManager& scenes() { return *container.GetObject<SceneManager>(); }
+    void Step(int frames, double dt = 0.05) {
+        for (int i = 0; i < frames; ++i)
+            Frame(dt);
+    }
+};
+
+TEST_F(IslandScenesTest, TheIslandRootReportsReadyOnceItsIslandIsInTheScene) {
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(3);
+    EXPECT_TRUE(toIsland.IsCompleted());
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(journal.empty());  // the island is still being put in the scene
+    EXPECT_FALSE(view->isIslandReady());
+
+    Step(6);
+    EXPECT_THAT(journal, ElementsAre("SceneDidChange", "IslandDidChange"));
+    EXPECT_TRUE(view->isIslandReady());
+    ASSERT_TRUE(islands().CurrentIsland().Value());
+    EXPECT_EQ(islands().CurrentIsland().Value()->id, 1);
+
+    // The root refuses the back key and stays.
+    EXPECT_FALSE(NavigationBackKey::Pop());
+    EXPECT_TRUE(view->isViewOpened());
+}
+
+TEST_F(IslandScenesTest, ReloadingAnIslandAnnouncesItAgainButSceneSwitchingTookOnlyTheFirst) {
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(10);
+    journal.clear();
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view);
+
+    auto& select = view->gameObject().AddComponent<IslandSelectUIViewModel>(container);
+    select.PublishIslandWillChangeEvent();
+    view->LoadIsland();
+    Step(10);
+    EXPECT_THAT(journal, ElementsAre("IslandWillChange", "IslandDidChange"));
+}
+
+TEST_F(IslandScenesTest, SwitchingToHomeKeepsTheIslandStackAndLeavesTheScene) {
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(10);
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view);
+    const int stacks = NavigationStack::Default().Count();
+    view->viewModel()->SwitchToHome();
+    // The root refuses, so its stack stays until the scene unloads.
+    EXPECT_EQ(NavigationStack::Default().Count(), stacks);
+    EXPECT_TRUE(scenes().isSwitching());
+}
+
+}  // namespace
+}  // namespace Mirelo::IslandScene
