@@ -123,6 +123,11 @@ class DevHost {
     // ---- what the module called
     std::vector<Java::RecordedCall> Calls() const { return _bridge->Calls(); }
     size_t Count(std::string_view method) const { return _bridge->Count(method); }
+    std::optional<Java::RecordedCall> LastCall(std::string_view method) const {
+        auto calls = _bridge->CallsTo(method);
+        if (calls.empty()) return std::nullopt;
+        return calls.back();
+    }
     // Bumped by every host call and every host job; a session waits for it to stand still.
     uint64_t activity() const;
     // Java exceptions of the host's calls into the module.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "core/constants/gem_product_manager.h"
@@ -31,7 +32,10 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene_registry.h"
 #include "platform/engine/world.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/device_service.h"
 #include "platform/gfx/scene/asset_loaders.h"
+#include "platform/gfx/scene/screen_capture.h"
 #include "platform/java/backend.h"
 #include "platform/java/in_process_backend.h"
 #include "chest/chest_services.h"
@@ -125,6 +129,9 @@ struct Session::Impl {
     };
     std::vector<ExpectedError> expectedErrors;
     bool started = false;
+    // The content scene the host was last told has loaded.
+    std::optional<int> shownScene;
+    int screenshots = 0;
     const Step* current = nullptr;
 
     explicit Impl(SessionOptions o) : options(std::move(o)) {}
@@ -165,6 +172,9 @@ struct Session::Impl {
             .version = options.version,
         });
         Gfx::RegisterAssetLoaders();
+        // Half a phone screen keeps software drawing quick.
+        Gfx::DeviceService::SetDefaultOptions(
+            Gfx::DeviceOptions{.screenWidth = 540, .screenHeight = 1170});
         Assets::Catalog::Current().SetRoot(options.contentFolder);
         server = Utility::API::Mock::MockServer::FromAssets(Assets::Catalog::Current());
         host->SetServer(server.get());
@@ -422,11 +432,33 @@ struct Session::Impl {
         if (!RunUntil([&] { return host->Count("onSceneLoaded") > loadedBefore; }, kSceneTimeout))
             throw StepFailure(step.text + ": the scene did not load within " +
                               std::to_string(int(kSceneTimeout)) + " s");
+        auto loaded = host->LastCall("onSceneLoaded");
+        if (!loaded || loaded->args.empty() || loaded->args[0].Get<int32_t>() != step.number)
+            throw StepFailure(step.text + ": the host was told another scene loaded");
+        shownScene = step.number;
         Settle(step.text);
     }
 
     void Screenshot(const Step& step) {
-        log.Line("skip", step.text + ": this build draws no scenes yet");
+        if (!shownScene) {
+            log.Line("skip", step.text + ": no content scene is shown");
+            return;
+        }
+        ++screenshots;
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", screenshots);
+        const std::string file = (step.name.empty() ? std::string(number) + "-" +
+                                                          SceneName(*shownScene)
+                                                    : step.name) +
+                                 ".png";
+        Gfx::Device* device = Gfx::Device::TryCurrent();
+        if (!device) device = &runtime->Service<Gfx::DeviceService>().device();
+        // A frame drawn with the device in place.
+        Frame();
+        if (!Gfx::ScreenCapture::CaptureScreenshot(options.outputFolder + "/" + file))
+            throw StepFailure(step.text + ": the screenshot could not be written");
+        log.Line("shot", file + " (" + std::to_string(device->screenWidth()) + "x" +
+                             std::to_string(device->screenHeight()) + ")");
     }
 
     void BuyIsland(const Step& step) {
@@ -583,6 +615,26 @@ struct Session::Impl {
         size_t requests = host->Requests().size();
         log.Plain("host calls: " + std::to_string(host->Calls().size()) + ", requests: " +
                   std::to_string(requests));
+        // What the host shows, as the module last left it.
+        auto lastFlag = [this](const char* method) -> std::string {
+            auto call = host->LastCall(method);
+            if (!call || call->args.empty() || !call->args[0].TryGet<bool>()) return "never set";
+            return *call->args[0].TryGet<bool>() ? "on" : "off";
+        };
+        log.Plain(std::string("bottom panel ") + lastFlag("setBottomPanelVisibility") +
+                  ", loading view " + lastFlag("setLoadingViewEnable") + ", touches " +
+                  lastFlag("setTouchEventEnable"));
+        std::map<std::string, int> events;
+        for (const Java::RecordedCall& call : host->Calls())
+            if (call.method == "logAnalyticsEvent" && !call.args.empty())
+                if (const auto* name = call.args[0].TryGet<std::string>()) ++events[*name];
+        std::string eventText;
+        for (const auto& [name, count] : events)
+            eventText += (eventText.empty() ? "" : ", ") + name + " x" + std::to_string(count);
+        log.Plain("notifications scheduled: " +
+                  std::to_string(host->Count("scheduleNotification")) + ", analytics events: " +
+                  (eventText.empty() ? "none" : eventText) + ", tutorials completed: " +
+                  std::to_string(host->Count("completeTutorial")));
     }
 
     std::string CheckEnd() {
