@@ -39,7 +39,9 @@
 #include "platform/java/backend.h"
 #include "platform/java/in_process_backend.h"
 #include "chest/chest_services.h"
+#include "home/home_scenes.h"
 #include "home/home_services.h"
+#include "island/island_scenes.h"
 #include "island/island_services.h"
 #include "tutorial/tutorial_services.h"
 #include "ui/navigation/navigation_back_key.h"
@@ -352,6 +354,9 @@ struct Session::Impl {
         if (!holder || !host->HasClient())
             throw StepFailure(step.text + ": the module did not register its client");
         Navigation::NavigationBackKey::Register(holder->GetClient());
+        // The content scenes, loaded by name on the host's scene switches.
+        HomeScene::HomeScenes::Register();
+        IslandScene::IslandScenes::Register();
 
         // What a device tells the module as soon as its view exists.
         const std::string language = host->language();

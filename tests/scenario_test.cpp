@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/file_util.h"
+#include "platform/gfx/image_codec.h"
 #include "platform/json/json.h"
 
 namespace {
@@ -267,7 +268,37 @@ TEST_F(ScenarioTest, TheDefaultSessionReachesItsEnd) {
     std::string out = Engine::ReadFileText(folder + "/default.out").value_or("");
     EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
     EXPECT_NE(out.find("session complete"), std::string::npos);
-    EXPECT_TRUE(fs::exists(data + "/output/session.log"));
+    EXPECT_EQ(Engine::ReadFileText(data + "/output/session.log").value_or(""),
+              out.substr(out.find('\n') + 1));
+
+    // The host saw Island, History and Home load, in that order.
+    std::vector<int> loaded;
+    std::ifstream in(data + "/output/host_calls.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        Json::Value call = Json::Parse(line);
+        if (call["method"] == "onSceneLoaded") loaded.push_back(call["args"][0].get<int>());
+    }
+    EXPECT_EQ(loaded, (std::vector<int>{1, 2, 0}));
+
+    // One screenshot of each, the size of the offscreen screen, each scene
+    // in its own colour.
+    std::set<uint32_t> centres;
+    for (const char* name : {"01-Island.png", "02-History.png", "03-Home.png"}) {
+        SCOPED_TRACE(name);
+        std::optional<std::vector<uint8_t>> bytes =
+            Engine::ReadFileBytes(data + "/output/" + name);
+        ASSERT_TRUE(bytes);
+        Gfx::DecodedImage image = Gfx::DecodeImage(*bytes, name);
+        EXPECT_EQ(image.width, 540);
+        EXPECT_EQ(image.height, 1170);
+        // A point left of the title, away from its letters.
+        size_t at = (static_cast<size_t>(image.height / 2) * image.width + 20) * 4;
+        uint32_t pixel = 0;
+        for (int i = 0; i < 4; ++i)
+            pixel = pixel << 8 | image.pixels.at(at + i);
+        centres.insert(pixel);
+    }
+    EXPECT_EQ(centres.size(), 3u);
 }
 
 }  // namespace
