@@ -3,6 +3,7 @@
 // what its factory is given; it replaces that comment with its line.
 #include <memory>
 
+#include "core/audio/audio_bundle_manager.h"
 #include "core/constants/game_constants_manager.h"
 #include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
@@ -72,7 +73,7 @@ void DIContainer::SetUp() {
     RegisterExternal(ExternalService::BuildingManager);
     RegisterExternal(ExternalService::InhabitantManager);
     RegisterExternal(ExternalService::StoryManager);
-    // AudioBundleManager: new
+    AudioBundleManager::Register(*this);  // also under IAudioBundleManager
     Register<GameConstantsManager>(
         [this] { return std::make_shared<GameConstantsManager>(*this); });
 }
