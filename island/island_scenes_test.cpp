@@ -16,6 +16,8 @@
 #include "ui/navigation/navigation_stack.h"
 #include "ui/scenes/scene_manager.h"
 #include "ui/scenes/scene_services.h"
+#include "ui/text/font_manager.h"
+#include "ui/text/localization_manager.h"
 
 namespace Mirelo::IslandScene {
 namespace {
@@ -31,6 +33,8 @@ struct IslandScenesTest : Testing::StoreFixture {
     IslandScenesTest() {
         WriteIsland(1);
         SceneServices::Register(container);
+        LocalizationManager::Register(container);
+        Utility::FontManager::Register(container);
         IslandScenes::Register(&container);
         Engine::World::Current().CreateScene("Main");
         for (const auto* name : {&Events::EventNames::SceneDidChange,

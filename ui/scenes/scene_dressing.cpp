@@ -10,6 +10,7 @@
 #include "platform/uikit/text_component.h"
 #include "ui/states/default_animator_delegate.h"
 #include "ui/states/ui_component.h"
+#include "ui/text/zt_text.h"
 #include "ui/theme/colors.h"
 #include "ui/views/screen_fade_animator.h"
 
@@ -58,10 +59,13 @@ SceneDressing::Parts SceneDressing::Dress(Engine::GameObject& root, Gfx::Color32
     auto& labelRect = label.AddComponent<UiKit::RectTransform>();
     labelRect.SetSizeDelta({320, 80});
     parts.title = &label.AddComponent<UiKit::TextComponent>();
-    parts.title->SetText(title);
-    parts.title->SetFontSize(48);
+    parts.title->SetFontSize(40);
     parts.title->SetAlignment(UiKit::TextAlignment::MiddleCenter);
-    parts.title->SetColor({1, 1, 1, 1});
+    parts.title->SetColor(kTitleColor);
+    // The name is no host text: it is shown as it is.
+    auto& text = label.AddComponent<ZtText>(container);
+    text.autoSetTextByKey = false;
+    text.SetText(std::string(title));
 
     canvasObject.AddComponent<Utility::ScreenFadeAnimator>();
     canvasObject.AddComponent<DefaultAnimatorDelegate>();

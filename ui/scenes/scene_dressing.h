@@ -2,12 +2,14 @@
 // camera that clears to the scene's colour, and the screen's canvas, which is
 // also its uiRoot (fade animator and default delegate, so the canvas's object
 // shows and hides with Open and Close), holding a full-screen backdrop of the
-// scene's colour and the scene's title in the middle.
+// scene's colour and the scene's title (a ZtText showing the name as it is)
+// in the middle.
 #pragma once
 
 #include <string_view>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
 #include "platform/gfx/texture.h"
 
 namespace Gfx {
@@ -29,6 +31,8 @@ struct SceneDressing {
 
     // World units the camera sits behind the scene.
     static constexpr float kCameraZ = -10;
+    // Dark on the scenes' light colours.
+    static constexpr Engine::Color kTitleColor{0.12f, 0.18f, 0.30f, 1};
 
     struct Parts {
         Gfx::Camera* camera = nullptr;

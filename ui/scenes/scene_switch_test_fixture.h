@@ -1,8 +1,9 @@
 // Test fixture of scene switching: the host link's bridge fixture (a runtime
 // on a manual clock, a recording host), a container holding the bridge, the
-// bus and the scene manager, and a journal that lists, in order, the host's
-// scene calls ("onSceneWillLoad(1)", "setBottomPanelVisibility(false)", ...)
-// and the scene events on the bus ("SceneWillChange", ...).
+// bus, the scene manager, and localization and fonts for the scenes' texts,
+// and a journal that lists, in order, the host's scene calls
+// ("onSceneWillLoad(1)", "setBottomPanelVisibility(false)", ...) and the
+// scene events on the bus ("SceneWillChange", ...).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include "platform/rx/composite_disposable.h"
 #include "ui/scenes/scene_manager.h"
 #include "ui/scenes/scene_services.h"
+#include "ui/text/font_manager.h"
+#include "ui/text/localization_manager.h"
 
 namespace Mirelo::Testing {
 
@@ -35,6 +38,8 @@ struct SceneSwitchFixture : BridgeFixture {
             [this] { return std::shared_ptr<Bridge::BridgeHolder>(std::shared_ptr<void>(), holder.get()); });
         container.Register<Events::EventStore>([this] { return events; });
         SceneServices::Register(container);
+        LocalizationManager::Register(container);
+        Utility::FontManager::Register(container);
         bridge->Respond([this](const Java::RecordedCall& call) -> std::optional<Java::Value> {
             static const char* const kSceneCalls[] = {"onSceneWillLoad", "onSceneLoaded",
                                                       "setBottomPanelVisibility"};
