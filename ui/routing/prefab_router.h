@@ -33,8 +33,8 @@ class PrefabRouter : public Router<T, V, TR> {
         T* view = instance->GetComponent<T>();
         if (!view) {
             Engine::Object::Destroy(instance);
-            throw std::runtime_error("The view at " + path + " has no " +
-                                     Engine::TypeName<T>() + " component");
+            throw std::runtime_error("The view at " + path + " has no " + Engine::TypeName<T>() +
+                                     " component");
         }
         this->_view = view;
         this->PrepareView(*view);

@@ -40,7 +40,8 @@ TEST_F(RoutingFixture, NothingAttachesOrLoadsUntilSubscribedThenTheViewOpensUnde
     EXPECT_EQ(context->currentRouter(), router);
     Engine::GameObject* view = router->GetViewObject();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->transform().parent(), &LoadedScene()->GetRootGameObjects().front()->transform());
+    EXPECT_EQ(view->transform().parent(),
+              &LoadedScene()->GetRootGameObjects().front()->transform());
     EXPECT_TRUE(view->activeInHierarchy());
     auto* screen = router->GetView().Get();
     EXPECT_EQ(screen->viewModel, router->GetViewModel());
@@ -48,6 +49,7 @@ TEST_F(RoutingFixture, NothingAttachesOrLoadsUntilSubscribedThenTheViewOpensUnde
     EXPECT_EQ(screen->updates, 1);
     EXPECT_EQ(journal.back(), "RoutingTest.Execute");
     EXPECT_TRUE(result.events().empty());
+    router->GetViewModel()->result.OnNext(1);
 }
 
 TEST_F(RoutingFixture, AResultPassesAfterTheDetachHasDestroyedTheView) {
@@ -133,8 +135,7 @@ TEST_F(RoutingFixture, APageRouterLogsItsPageViewAtActivateAndItsCloseAfterDetac
     router->Activate().Subscribe();
     Frame();
     router->GetViewModel()->result.OnNext(1);
-    EXPECT_EQ(catcher->seen, (std::vector<std::string>{"page_view:test_page",
-                                                       "page_view:test_page",
+    EXPECT_EQ(catcher->seen, (std::vector<std::string>{"page_view:test_page", "page_view:test_page",
                                                        "page_close:test_page"}));
     Mirelo::Events::AnalyticsEventExtension::SetDefaultStoreProvider(nullptr);
 }
@@ -165,6 +166,7 @@ TEST_F(RoutingFixture, RouteToKeepsAContextOfTheSameIdAndMakesOneForAnother) {
 
     auto orphan = MakeRouter<ScreenRouter>(nullptr);
     EXPECT_THROW(parent->RouteTo(orphan), std::runtime_error);
+    parent->GetViewModel()->result.OnNext(0);
 }
 
 struct FailureCase {
@@ -210,11 +212,11 @@ TEST_F(RoutingFixture, FailuresReachTheSubscriberAsTheStreamsError) {
             EXPECT_TRUE(logs.Contains(Engine::LogType::Error,
                                       "Prefab at Routing/Missing not exist, please check!!"));
         }
-        // Leave the next case a world without the scene.
-        if (auto* scene = world.GetSceneByName(c.scene)) {
-            Engine::UnloadSceneAsync(*scene);
-            Frame();
-        }
+        // Nothing stays attached, and the scene goes with the failed router.
+        EXPECT_TRUE(context->IsEmpty());
+        EXPECT_EQ(context->currentRouter(), nullptr);
+        Frame();
+        EXPECT_EQ(world.GetSceneByName(c.scene), nullptr);
     }
 }
 

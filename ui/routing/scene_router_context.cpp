@@ -39,9 +39,19 @@ Rx::Observable<IRouterPtr> SceneRouterContext::AttachRouter(IRouterPtr router) {
     auto self = shared_from_this();
     return LoadSceneAsyncIfNeeded().Select([self, router](bool loaded) {
         if (!loaded) throw std::runtime_error(kLoadSceneFailedMessage);
+        IRouterPtr previous = self->_currentRouter;
         self->_routers.push_back(router);
         self->_currentRouter = router;
-        PutUnderTopScene(*router);
+        try {
+            PutUnderTopScene(*router);
+        } catch (...) {
+            // A router without a view never attached: undo its registration,
+            // and let the scene go when nothing else holds it.
+            self->_routers.pop_back();
+            self->_currentRouter = self->_routers.empty() ? nullptr : previous;
+            if (self->_routers.empty()) self->UnloadScene();
+            throw;
+        }
         return router;
     });
 }
@@ -55,28 +65,32 @@ void SceneRouterContext::DetachRouter(IRouterPtr router) {
     auto it = std::find(_routers.begin(), _routers.end(), router);
     if (it == _routers.end()) throw std::invalid_argument(kRouterNotFoundMessage);
     try {
-        if (Engine::GameObject* view = router->GetViewObject()) Engine::Object::DestroyImmediate(view);
+        if (Engine::GameObject* view = router->GetViewObject())
+            Engine::Object::DestroyImmediate(view);
     } catch (...) {
-        Engine::Log::Exception(std::current_exception(),
-                               std::string(kPrefix) + "no view to destroy for a router of " +
-                                   _sceneName);
+        Engine::Log::Exception(
+            std::current_exception(),
+            std::string(kPrefix) + "no view to destroy for a router of " + _sceneName);
     }
     router->setContext(nullptr);
     _routers.erase(std::find(_routers.begin(), _routers.end(), router));
     if (!_routers.empty()) return;
 
     _currentRouter = nullptr;
+    UnloadScene();
+}
+
+void SceneRouterContext::UnloadScene() {
     // A context without a scene never loaded one.
     if (_sceneName.empty()) return;
     std::weak_ptr<SceneRouterContext> weak = weak_from_this();
     Engine::UnloadSceneAsync(_sceneName).OnCompleted([weak](const Engine::SceneOperation& op) {
         if (!op.succeeded())
-            Engine::Log::Exception(op.error(), std::string(kPrefix) + "unloading " +
-                                                   op.sceneName() + " failed");
-        // The routers are gone either way, so the visit is over.
-        Rx::Scheduler::PostToMainThread([weak] {
-            if (auto self = weak.lock()) self->_unloadSceneCompleteSubject.OnNext(Rx::unit);
-        });
+            Engine::Log::Exception(
+                op.error(), std::string(kPrefix) + "unloading " + op.sceneName() + " failed");
+        // Completions run on the main thread. The routers are gone either
+        // way, so the visit is over.
+        if (auto self = weak.lock()) self->_unloadSceneCompleteSubject.OnNext(Rx::unit);
     });
 }
 
@@ -89,8 +103,7 @@ bool SceneRouterContext::IsNeedLoadScene() const {
 
 Rx::Observable<bool> SceneRouterContext::LoadSceneAsyncIfNeeded() {
     if (!IsNeedLoadScene()) return Rx::Return(true);
-    Engine::SceneOperation op =
-        Engine::LoadSceneAsync(_sceneName, Engine::LoadSceneMode::Additive);
+    Engine::SceneOperation op = Engine::LoadSceneAsync(_sceneName, Engine::LoadSceneMode::Additive);
     std::weak_ptr<SceneRouterContext> weak = weak_from_this();
     return Rx::Create<bool>([op](const Rx::Observer<bool>& observer) {
                op.OnCompleted([observer](const Engine::SceneOperation& done) {

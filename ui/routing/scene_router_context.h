@@ -37,7 +37,9 @@ class SceneRouterContext : public IRouterContext,
     Rx::Observable<IRouterPtr> WillAttachRouter(IRouterPtr router) override;
     // Loads the scene when needed, then lists the router, makes it current
     // and puts its view under the top scene's first root. Fails with
-    // kLoadSceneFailedMessage when the load failed.
+    // kLoadSceneFailedMessage when the load failed; when the view cannot be
+    // made the router is taken off again (the last one out unloads the
+    // scene) and the stream fails with that error.
     Rx::Observable<IRouterPtr> AttachRouter(IRouterPtr router) override;
     // Puts the view under the top scene's first root again.
     Rx::Observable<IRouterPtr> DidAttachRouter(IRouterPtr router) override;
@@ -64,6 +66,8 @@ class SceneRouterContext : public IRouterContext,
 
   private:
     static void PutUnderTopScene(IRouter& router);
+    // Starts the unload; UnloadSceneCompleteEvent emits when it has finished.
+    void UnloadScene();
 
     IRouterPtr _currentRouter;
     std::string _sceneName;

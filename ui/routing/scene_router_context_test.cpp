@@ -62,6 +62,7 @@ TEST_F(ContextFixture, CurrentRouterNamesTheLastAttachedAndTheSceneUnloadsAfterT
     EXPECT_EQ(sceneBuilds, 2);
     EXPECT_EQ(loads.events().size(), 2u);
     EXPECT_EQ(context->currentRouter(), d);
+    d->GetViewModel()->result.OnNext(0);
 }
 
 TEST_F(ContextFixture, ASceneThatIsAlreadyLastIsNotLoadedAgain) {
@@ -75,6 +76,7 @@ TEST_F(ContextFixture, ASceneThatIsAlreadyLastIsNotLoadedAgain) {
 
     world.CreateScene("Above");
     EXPECT_TRUE(context->IsNeedLoadScene());
+    a->GetViewModel()->result.OnNext(0);
 }
 
 TEST_F(RoutingFixture, AContextWithoutASceneNameNeverLoadsOne) {
@@ -132,6 +134,7 @@ TEST_F(ContextFixture, AFoundViewThatIsTheScenesRootStaysWhereItIs) {
     EXPECT_EQ(found.transform().parent(), nullptr);
     EXPECT_EQ(found.inits, 1);
     EXPECT_EQ(logs.Count(Engine::LogType::Error), 0u);
+    router->GetViewModel()->result.OnNext(0);
 }
 
 }  // namespace

@@ -24,10 +24,8 @@ void SubscribeLanguageCode(Engine::Component& view, Mirelo::DIContainer* contain
     }
     if (!holder) return;
     Engine::Ref<Engine::Component> alive(view);
-    Rx::AddTo(holder->GetClient()
-                  .SetLanguageCodeEvent()
-                  .ObserveOnMainThread()
-                  .Subscribe([alive, update = std::move(update)](const std::string&) {
+    Rx::AddTo(holder->GetClient().SetLanguageCodeEvent().ObserveOnMainThread().Subscribe(
+                  [alive, update = std::move(update)](const std::string&) {
                       if (alive) update();
                   }),
               view);
