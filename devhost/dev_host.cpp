@@ -102,6 +102,11 @@ void DevHost::Install() {
     _backend->DefineClass(kBridgeHolderClass, _statics);
 }
 
+Java::Object DevHost::api() const {
+    std::lock_guard lock(_mutex);
+    return _api;
+}
+
 bool DevHost::HasClient() const {
     std::lock_guard lock(_mutex);
     return !_api.IsNull();

@@ -98,6 +98,10 @@ class DevHost {
     // Runs the queued jobs on the host thread, and those they queue, until
     // none is left.
     void RunHostJobs();
+    // The module's VeloApi object (null before it registered), for a call
+    // that must not wait in the host queue, such as the back key, which
+    // waits for the main thread.
+    Java::Object api() const;
 
     // ---- the host's task list
     void SetLanguage(std::string language);

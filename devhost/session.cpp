@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
@@ -330,6 +331,10 @@ struct Session::Impl {
             case StepKind::Expect:
                 Expect(step);
                 break;
+            case StepKind::Back:
+                NeedStarted(step);
+                Back(step);
+                break;
             case StepKind::ExpectError: {
                 std::lock_guard lock(errorMutex);
                 expectedErrors.push_back({step.name, &step});
@@ -429,6 +434,15 @@ struct Session::Impl {
                                  " scene yet");
             return;
         }
+        if (shownScene == step.number) {
+            host->Post("switchScene(" + std::to_string(step.number) + ")",
+                       [scene = step.number](const Java::Object& api) {
+                           api.Call<void>("switchScene", static_cast<int32_t>(scene));
+                       });
+            Settle(step.text);
+            log.Line("session", std::string(SceneName(step.number)) + " was already shown");
+            return;
+        }
         const size_t loadedBefore = host->Count("onSceneLoaded");
         host->Post("switchScene(" + std::to_string(step.number) + ")",
                    [scene = step.number](const Java::Object& api) {
@@ -442,6 +456,49 @@ struct Session::Impl {
             throw StepFailure(step.text + ": the host was told another scene loaded");
         shownScene = step.number;
         Settle(step.text);
+    }
+
+    // The back key waits on its own thread until the main thread has popped,
+    // so the frames go on meanwhile.
+    void Back(const Step& step) {
+        Java::Object api = host->api();
+        std::atomic<bool> done{false};
+        bool popped = false;
+        std::string error;
+        Engine::FrameLoop& loop = runtime->loop();
+        const size_t postsBefore = loop.PendingPosts();
+        std::thread presser([&] {
+            try {
+                popped = api.Call<bool>("onBackButtonClick");
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            done.store(true);
+        });
+        // The next frame starts only once the press is queued for the main
+        // thread, so the session does not depend on how fast that thread is.
+        // Likewise the frame after the one that pops waits for the answer.
+        auto waitReal = [&](const std::function<bool()>& ready) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!ready() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        };
+        waitReal([&] { return done.load() || loop.PendingPosts() > postsBefore; });
+        const size_t loadedBefore = host->Count("onSceneLoaded");
+        if (!done.load()) {
+            Frame();
+            waitReal([&] { return done.load(); });
+        }
+        bool answered = RunUntil([&] { return done.load(); }, kSceneTimeout);
+        presser.join();
+        if (!answered) throw StepFailure(step.text + ": the back key got no answer");
+        if (!error.empty()) throw StepFailure(step.text + ": onBackButtonClick failed: " + error);
+        log.Line("host", std::string("onBackButtonClick() -> ") + (popped ? "true" : "false"));
+        Settle(step.text);
+        if (host->Count("onSceneLoaded") > loadedBefore) {
+            auto loaded = host->LastCall("onSceneLoaded");
+            if (loaded && !loaded->args.empty()) shownScene = loaded->args[0].Get<int32_t>();
+        }
     }
 
     void Screenshot(const Step& step) {

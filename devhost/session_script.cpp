@@ -28,8 +28,9 @@ scene Island
 screenshot
 scene History
 screenshot
-scene Home
+back                     # History goes back to Home
 screenshot
+scene Home               # already shown: the module keeps it
 wait 1s
 )";
 
@@ -223,6 +224,9 @@ Step ParseLine(int line, std::string_view text) {
     } else if (name == "expect") {
         step.kind = StepKind::Expect;
         ParseExpect(p, step);
+    } else if (name == "back") {
+        step.kind = StepKind::Back;
+        p.Arguments(0, 0, "back");
     } else if (name == "expect-error") {
         step.kind = StepKind::ExpectError;
         if (p.Count() == 0) p.Fail("usage: expect-error <text of the error>");

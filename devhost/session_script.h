@@ -27,6 +27,7 @@ enum class StepKind {
     Offline,           // offline on|off: server calls answer status 0
     Expect,            // expect FIELD VALUE: the saved user record has it
     ExpectError,       // expect-error TEXT: the module logs an error containing TEXT
+    Back,              // back: the host's back key
 };
 
 // What `expect` can check in the saved user record.
