@@ -8,6 +8,7 @@
 #include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
 #include "core/island/island_manager.h"
+#include "core/outfits/outfit_manager.h"
 #include "core/preferences/player_prefs_manager.h"
 #include "core/startup/game_manager.h"
 #include "core/sync/sync_manager.h"
@@ -55,7 +56,7 @@ void DIContainer::SetUp() {
     RegisterExternal(ExternalService::LocalizationManager);
     RegisterExternal(ExternalService::SceneManager);
     Register<IslandManager>([this] { return std::make_shared<IslandManager>(*this); });
-    // OutfitManager: new
+    Register<OutfitManager>([] { return std::make_shared<OutfitManager>(); });
     Register<SyncManager>([this] {
         return std::make_shared<SyncManager>(*GetObject<Utility::APIProvider>(), *this);
     });
