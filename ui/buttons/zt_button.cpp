@@ -1,7 +1,10 @@
 #include "ui/buttons/zt_button.h"
 
+#include <exception>
 #include <utility>
 
+#include "core/audio/audio_bundle_manager.h"
+#include "core/audio/game_audio_player.h"
 #include "core/container/di_container.h"
 #include "foundation/events/event.h"
 #include "foundation/events/event_names.h"
@@ -20,7 +23,9 @@ namespace Mirelo {
 ZtButtonBase::ZtButtonBase() : ZtButtonBase(DIContainer::instance()) {}
 
 ZtButtonBase::ZtButtonBase(DIContainer& container)
-    : UIComponent(container), _lazyLocalizationManager(container) {}
+    : UIComponent(container),
+      _lazyAudioBundleManager(container),
+      _lazyLocalizationManager(container) {}
 
 ZtButtonBase::~ZtButtonBase() = default;
 
@@ -128,17 +133,32 @@ bool ZtButtonBase::IsOverButton(const Engine::GameObject* target) const {
 void ZtButtonBase::PlaySound(ZtButtonSoundType type) {
     switch (type) {
         case ZtButtonSoundType::Normal:
-            PlayPressSound(PressSound::TapBtn);
+            PlayGeneralSound(AudioTypes::GeneralAudioType::TAP_BTN);
             break;
         case ZtButtonSoundType::Close:
-            PlayPressSound(PressSound::CancelBtn);
+            PlayGeneralSound(AudioTypes::GeneralAudioType::CANCEL_BTN);
             break;
         default:
             break;
     }
 }
 
-void ZtButtonBase::PlayPressSound(PressSound) {}
+void ZtButtonBase::PlayGeneralSound(AudioTypes::GeneralAudioType type) {
+    const GeneralAudioSets* sets = nullptr;
+    try {
+        AudioBundleManager* bundles = _lazyAudioBundleManager.Value();
+        sets = bundles ? bundles->generalAudioSets() : nullptr;
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[ZtButton] no audio sets to play from");
+        return;
+    }
+    if (!sets) {
+        Engine::Log::Warning("[ZtButton] the general audio set is not loaded; no press sound");
+        return;
+    }
+    if (GameAudioPlayer* player = GameAudioPlayer::instance())
+        player->PlaySoundEffect(sets->GetAudioClip(type));
+}
 
 void ZtButtonBase::Start() {
     if (UiKit::CanvasGroup* group = canvasGroup()) group->SetAlpha(initialAlpha);

@@ -4,6 +4,7 @@
 //   press    (on the button or a child; ignored while !interactable)
 //            state -> GetHoveredState() (animated when showAnimation), then,
 //            when playSound, the tap sound (Normal) or the cancel sound (Close)
+//            of the general audio set, through GameAudioPlayer
 //   release  (of the pointer that went down here, wherever it is released;
 //            ignored while !interactable) it is a click when the object under
 //            the pointer now is the button's object or lies below it:
@@ -21,13 +22,14 @@
 // The generic form Generic::ZtButton<S, T> (S the state class, T its raw-value
 // enumeration) is the base of buttons with their own state sets; ZtButton is
 // the plain button with ZtButtonState. ZtButtonBase holds what does not depend
-// on the state class. Services (event bus, localization) come from the
+// on the state class. Services (event bus, audio sets, localization) come from the
 // process-wide container, or from the one given. Main thread only.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "core/audio/general_audio_sets.h"
 #include "core/container/lazy.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -49,6 +51,7 @@ class Image;
 
 namespace Mirelo {
 
+class AudioBundleManager;
 class DIContainer;
 class LocalizationManager;
 
@@ -118,17 +121,19 @@ class ZtButtonBase : public UIComponent,
     virtual UIComponentStatePtr HoveredState() = 0;
     virtual UIComponentStatePtr DefaultState() = 0;
 
-    // The general audio set's clips a press plays.
-    enum class PressSound { TapBtn, CancelBtn };
-    // Normal plays TapBtn, Close plays CancelBtn, any other type nothing.
+    // Normal plays the general set's TapBtn, Close its CancelBtn, any other
+    // type nothing.
     void PlaySound(ZtButtonSoundType type);
-    // Plays one clip of the general audio set as a sound effect.
-    virtual void PlayPressSound(PressSound sound);
+    // Plays one clip of the general audio set through GameAudioPlayer. Before
+    // the set is loaded, or without the audio service, nothing plays (logged):
+    // a missing sound never stops a press.
+    virtual void PlayGeneralSound(AudioTypes::GeneralAudioType type);
 
   private:
     bool IsOverButton(const Engine::GameObject* target) const;
     Tween::TweenHandle Fade(float to, std::function<void()> onComplete, bool deactivateAtEnd);
 
+    Lazy<AudioBundleManager> _lazyAudioBundleManager;
     Lazy<LocalizationManager> _lazyLocalizationManager;
     Rx::Subject<Rx::Unit> _buttonDidClickSubject;
     Engine::Ref<UiKit::CanvasGroup> _canvasGroup;

@@ -29,8 +29,9 @@ class SoundButton : public ZtButton {
     void UpdateRTLLayout() override { ++rtlLayouts; }
 
   protected:
-    void PlayPressSound(PressSound sound) override {
-        _journal->push_back(sound == PressSound::CancelBtn ? "sound cancel" : "sound tap");
+    void PlayGeneralSound(AudioTypes::GeneralAudioType type) override {
+        _journal->push_back(type == AudioTypes::GeneralAudioType::CANCEL_BTN ? "sound cancel"
+                                                                             : "sound tap");
     }
 
   private:
