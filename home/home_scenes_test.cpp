@@ -28,9 +28,8 @@ struct HomeScenesTest : Testing::SceneSwitchFixture {
     HomeScenesTest() {
         Engine::World::Current().CreateScene("Main");
         HomeScenes::Register(&container);
-        container.Register<ISceneManager>([this] {
-            return std::shared_ptr<ISceneManager>(std::shared_ptr<void>(), &scenes());
-        });
+        container.Register<ISceneManager>(
+            [this] { return std::shared_ptr<ISceneManager>(std::shared_ptr<void>(), &scenes()); });
     }
     ~HomeScenesTest() override { HomeScenes::Unregister(); }
 
@@ -65,12 +64,13 @@ TEST_F(HomeScenesTest, AScreenAboveHomeHidesThePanelAndPoppingItShowsItAgain) {
     Frames(2);
     Journal();
     Navigation::Testing::Journal focus;
-    auto& screen = Engine::World::Current().CreateGameObject("Outfit").AddComponent<
-        Navigation::Testing::FakeScreen>("outfit", focus);
+    auto& screen = Engine::World::Current()
+                       .CreateGameObject("Outfit")
+                       .AddComponent<Navigation::Testing::FakeScreen>("outfit", focus);
     Navigation::CurrentNavigationStack(Find<HomeUIView>())->Push(&screen);
     EXPECT_TRUE(NavigationBackKey::Pop());
-    EXPECT_THAT(Journal(), ElementsAre("setBottomPanelVisibility(false)",
-                                       "setBottomPanelVisibility(true)"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("setBottomPanelVisibility(false)", "setBottomPanelVisibility(true)"));
 }
 
 TEST_F(HomeScenesTest, TheBackKeyOnHistoryClosesItAndGoesBackHome) {
@@ -97,8 +97,9 @@ TEST_F(HomeScenesTest, TheHistoryCloseButtonPopsAtMostOncePerHalfSecond) {
     HistoryUIView* history = Find<HistoryUIView>();
     ASSERT_TRUE(history);
     Navigation::Testing::Journal focus;
-    auto& screen = Engine::World::Current().CreateGameObject("Detail").AddComponent<
-        Navigation::Testing::FakeScreen>("detail", focus);
+    auto& screen = Engine::World::Current()
+                       .CreateGameObject("Detail")
+                       .AddComponent<Navigation::Testing::FakeScreen>("detail", focus);
     Navigation::CurrentNavigationStack(history)->Push(&screen);
 
     history->OnCloseButtonClick();  // pops the screen

@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/audio/audio_bundle_manager.h"
 #include "core/state/store_test_fixture.h"
 #include "island/screens/island_select_ui_view_model.h"
 #include "island/screens/island_ui_view.h"
@@ -37,9 +40,9 @@ struct IslandScenesTest : Testing::StoreFixture {
         Utility::FontManager::Register(container);
         IslandScenes::Register(&container);
         Engine::World::Current().CreateScene("Main");
-        for (const auto* name : {&Events::EventNames::SceneDidChange,
-                                 &Events::EventNames::IslandWillChange,
-                                 &Events::EventNames::IslandDidChange})
+        for (const auto* name :
+             {&Events::EventNames::SceneDidChange, &Events::EventNames::IslandWillChange,
+              &Events::EventNames::IslandDidChange})
             subscriptions.Add(Events::EventStoreReactiveExtensions::SubscribeEvent(*events, *name)
                                   .Subscribe([this](const Events::Event& e) {
                                       journal.push_back(e.name.value);
@@ -104,6 +107,46 @@ TEST_F(IslandScenesTest, SwitchingToHomeKeepsTheIslandStackAndLeavesTheScene) {
     // The root refuses, so its stack stays until the scene unloads.
     EXPECT_EQ(NavigationStack::Default().Count(), stacks);
     EXPECT_TRUE(scenes().isSwitching());
+}
+
+// Shows Island with the game audio in the container, its island set copied
+// from the shipped content or missing; whether the set was loaded once the
+// scene reported ready.
+struct IslandAudioTest : IslandScenesTest {
+    std::shared_ptr<AudioBundleManager> audio = std::make_shared<AudioBundleManager>();
+    bool setLoadedAtReady = false;
+
+    IslandAudioTest() {
+        container.Register<AudioBundleManager>([this] { return audio; });
+        subscriptions.Add(Events::EventStoreReactiveExtensions::SubscribeEvent(
+                              *events, Events::EventNames::SceneDidChange)
+                              .Subscribe([this](const Events::Event&) {
+                                  setLoadedAtReady = audio->islandAudioSets() != nullptr;
+                              }));
+    }
+    void ShipSounds() {
+        const char* source = std::getenv("MIRELO_SOURCE_DIR");
+        const std::filesystem::path shipped =
+            std::filesystem::path(source ? source : "..") / "content" / "island" / "audio_sets";
+        std::filesystem::create_directories(contentFolder + "/island");
+        std::filesystem::copy(shipped, contentFolder + "/island/audio_sets",
+                              std::filesystem::copy_options::recursive);
+    }
+};
+
+TEST_F(IslandAudioTest, TheIslandIsReadyOnlyOnceItsSoundsHaveLoaded) {
+    ShipSounds();
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(20);
+    EXPECT_THAT(journal, ElementsAre("SceneDidChange", "IslandDidChange"));
+    EXPECT_TRUE(setLoadedAtReady);
+}
+
+TEST_F(IslandAudioTest, TheIslandShowsAlsoWhenItsSoundsCannotLoad) {
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(20);
+    EXPECT_THAT(journal, ElementsAre("SceneDidChange", "IslandDidChange"));
+    EXPECT_FALSE(audio->islandAudioSets());
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void HistoryUIViewModel::SwitchToHome() {
     try {
         scenes = container().GetObject<ISceneManager>();
     } catch (...) {
-        Engine::Log::Exception(std::current_exception(), "[HistoryUIViewModel :] no scene switching");
+        Engine::Log::Exception(std::current_exception(),
+                               "[HistoryUIViewModel :] no scene switching");
     }
     if (scenes) scenes->SwitchScene(0).Subscribe();
 }

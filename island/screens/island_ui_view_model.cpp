@@ -1,5 +1,6 @@
 #include "island/screens/island_ui_view_model.h"
 
+#include "core/audio/audio_bundle_manager.h"
 #include "core/container/di_container.h"
 #include "core/startup/i_scene_manager.h"
 #include "core/user/user_manager.h"
@@ -15,7 +16,25 @@ namespace Mirelo::IslandScene {
 Rx::Observable<IslandManager::IslandRef> IslandUIViewModel::LoadCurrentIsland() {
     DIContainer& c = container();
     const int islandId = c.GetObject<UserManager>()->CurrentIslandId();
-    return c.GetObject<IslandManager>()->LoadIsland(islandId);
+    Rx::Observable<IslandManager::IslandRef> island =
+        c.GetObject<IslandManager>()->LoadIsland(islandId);
+
+    AudioBundleManager* audio = nullptr;
+    try {
+        audio = c.GetObject<AudioBundleManager>();
+    } catch (const DIContainer::KeyNotFoundException&) {
+        Engine::Log::Warning(
+            "[IslandUIViewModel :] no game audio; the island loads without its sounds");
+    }
+    if (!audio) return island;
+    // The island shows also when its sounds cannot load.
+    Rx::Observable<Rx::Unit> sounds =
+        audio->LoadIslandAudio().Catch([](const Rx::Error& error) -> Rx::Observable<Rx::Unit> {
+            Engine::Log::Exception(error, "[IslandUIViewModel :] island audio");
+            return Rx::Return(Rx::unit);
+        });
+    return sounds.Take(1).Zip(
+        island, [](const Rx::Unit&, const IslandManager::IslandRef& ref) { return ref; });
 }
 
 void IslandUIViewModel::PublishIslandDidChangeEvent() {
@@ -29,7 +48,8 @@ void IslandUIViewModel::SwitchToHome() {
     try {
         scenes = container().GetObject<ISceneManager>();
     } catch (...) {
-        Engine::Log::Exception(std::current_exception(), "[IslandUIViewModel :] no scene switching");
+        Engine::Log::Exception(std::current_exception(),
+                               "[IslandUIViewModel :] no scene switching");
     }
     if (scenes) scenes->SwitchScene(0).Subscribe();
 }

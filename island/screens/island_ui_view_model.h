@@ -18,8 +18,9 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
 
     std::string SceneName() const override { return "Island"; }
 
-    // The user's current island made current in the island store (its
-    // content and UI sheet loaded).
+    // The island audio set and the user's current island (made current in
+    // the island store, its content and UI sheet loaded), both loaded. A
+    // failed audio load is logged and the island comes all the same.
     Rx::Observable<IslandManager::IslandRef> LoadCurrentIsland();
     // "IslandDidChange", no context, no arguments.
     void PublishIslandDidChangeEvent();

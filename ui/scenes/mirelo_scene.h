@@ -16,9 +16,12 @@ struct MireloScenes {
     // "Home", "Island", "History"; empty for any other value.
     static constexpr std::string_view Name(MireloScene scene) {
         switch (scene) {
-            case MireloScene::Home: return "Home";
-            case MireloScene::Island: return "Island";
-            case MireloScene::History: return "History";
+            case MireloScene::Home:
+                return "Home";
+            case MireloScene::Island:
+                return "Island";
+            case MireloScene::History:
+                return "History";
         }
         return {};
     }

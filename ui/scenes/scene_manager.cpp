@@ -117,19 +117,19 @@ void SceneManager::Start(Request request) {
     }
     _switching = true;
     Async::Task<> run = RunSwitch(request.scene);
-    run.ContinueWith([this, alive = _alive,
-                      waiters = std::move(request.waiters)](const Async::Task<>& done) {
-        std::exception_ptr error = done.Error();
-        for (const auto& waiter : waiters) {
-            if (error)
-                waiter.TrySetException(error);
-            else
-                waiter.TrySetResult();
-        }
-        if (!*alive) return;
-        _switching = false;
-        StartNext();
-    });
+    run.ContinueWith(
+        [this, alive = _alive, waiters = std::move(request.waiters)](const Async::Task<>& done) {
+            std::exception_ptr error = done.Error();
+            for (const auto& waiter : waiters) {
+                if (error)
+                    waiter.TrySetException(error);
+                else
+                    waiter.TrySetResult();
+            }
+            if (!*alive) return;
+            _switching = false;
+            StartNext();
+        });
 }
 
 // ---- the switch
@@ -163,7 +163,8 @@ Async::Task<> SceneManager::LoadScene(std::string sceneName) {
         co_await Rx::ToTask(Rx::Timer(kCoverSeconds, Rx::Scheduler::RealTime()));
     if (!*alive) co_return;
 
-    Engine::SceneOperation load = Engine::LoadSceneAsync(sceneName, Engine::LoadSceneMode::Additive);
+    Engine::SceneOperation load =
+        Engine::LoadSceneAsync(sceneName, Engine::LoadSceneMode::Additive);
     std::exception_ptr loadError;
     try {
         co_await load.ToTask();
@@ -220,7 +221,8 @@ Async::Task<> SceneManager::Unload(Engine::Scene& scene) {
     try {
         co_await Engine::UnloadSceneAsync(scene).ToTask();
     } catch (...) {
-        Engine::Log::Exception(std::current_exception(), std::string(kPrefix) + "unloading " + name);
+        Engine::Log::Exception(std::current_exception(),
+                               std::string(kPrefix) + "unloading " + name);
     }
     Assets::Resources::UnloadUnusedAssets();
 }

@@ -55,7 +55,7 @@ struct SceneManagerTest : Testing::SceneSwitchFixture {
 
     SceneManagerTest() {
         Engine::Scene& main = Engine::World::Current().CreateScene("Main");
-    overlay = &TransitionOverlay::Create(main, &container);
+        overlay = &TransitionOverlay::Create(main, &container);
         for (const char* name : {"Home", "Island", "History"})
             Engine::SceneRegistry::Register(name, [this, name](Engine::Scene& scene) {
                 const SceneSpec& spec = specs[name];

@@ -34,8 +34,9 @@ struct SceneSwitchFixture : BridgeFixture {
     Rx::CompositeDisposable subscriptions;
 
     SceneSwitchFixture() {
-        container.Register<Bridge::BridgeHolder>(
-            [this] { return std::shared_ptr<Bridge::BridgeHolder>(std::shared_ptr<void>(), holder.get()); });
+        container.Register<Bridge::BridgeHolder>([this] {
+            return std::shared_ptr<Bridge::BridgeHolder>(std::shared_ptr<void>(), holder.get());
+        });
         container.Register<Events::EventStore>([this] { return events; });
         SceneServices::Register(container);
         LocalizationManager::Register(container);
@@ -47,12 +48,12 @@ struct SceneSwitchFixture : BridgeFixture {
                 if (call.method == name) Note(call.ToString());
             return std::nullopt;
         });
-        for (const auto* name : {&Events::EventNames::SceneWillChange,
-                                 &Events::EventNames::SceneDidChange,
-                                 &Events::EventNames::IslandWillChange,
-                                 &Events::EventNames::IslandDidChange})
-            subscriptions.Add(Events::EventStoreReactiveExtensions::SubscribeEvent(*events, *name)
-                                  .Subscribe([this](const Events::Event& e) { Note(e.name.value); }));
+        for (const auto* name :
+             {&Events::EventNames::SceneWillChange, &Events::EventNames::SceneDidChange,
+              &Events::EventNames::IslandWillChange, &Events::EventNames::IslandDidChange})
+            subscriptions.Add(
+                Events::EventStoreReactiveExtensions::SubscribeEvent(*events, *name)
+                    .Subscribe([this](const Events::Event& e) { Note(e.name.value); }));
     }
     ~SceneSwitchFixture() override {
         subscriptions.Dispose();

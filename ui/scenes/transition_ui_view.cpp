@@ -51,22 +51,24 @@ void TransitionUIView::Awake() {
     using Events::EventNames;
     using Events::EventStoreReactiveExtensions;
     auto self = Engine::Ref<TransitionUIView>(this);
-    _disposables.Add(EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::SceneWillChange)
-                         .Merge(EventStoreReactiveExtensions::SubscribeEvent(
-                             *store, EventNames::IslandWillChange))
-                         .ThrottleFirst(kThrottleSeconds, Rx::Scheduler::MainThreadIgnoreTimeScale())
-                         .ObserveOnMainThread()
-                         .Subscribe([self](const Events::Event&) {
-                             if (TransitionUIView* view = self.Get()) view->Open();
-                         }));
-    _disposables.Add(EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::SceneDidChange)
-                         .Merge(EventStoreReactiveExtensions::SubscribeEvent(
-                             *store, EventNames::IslandDidChange))
-                         .ThrottleFirst(kThrottleSeconds, Rx::Scheduler::MainThreadIgnoreTimeScale())
-                         .ObserveOnMainThread()
-                         .Subscribe([self](const Events::Event&) {
-                             if (TransitionUIView* view = self.Get()) view->Close();
-                         }));
+    _disposables.Add(
+        EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::SceneWillChange)
+            .Merge(
+                EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::IslandWillChange))
+            .ThrottleFirst(kThrottleSeconds, Rx::Scheduler::MainThreadIgnoreTimeScale())
+            .ObserveOnMainThread()
+            .Subscribe([self](const Events::Event&) {
+                if (TransitionUIView* view = self.Get()) view->Open();
+            }));
+    _disposables.Add(
+        EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::SceneDidChange)
+            .Merge(
+                EventStoreReactiveExtensions::SubscribeEvent(*store, EventNames::IslandDidChange))
+            .ThrottleFirst(kThrottleSeconds, Rx::Scheduler::MainThreadIgnoreTimeScale())
+            .ObserveOnMainThread()
+            .Subscribe([self](const Events::Event&) {
+                if (TransitionUIView* view = self.Get()) view->Close();
+            }));
 }
 
 TransitionUIView& TransitionOverlay::Create(Engine::Scene& scene, DIContainer* container) {

@@ -30,7 +30,8 @@ void IReviewWindowPresentableExtensions::PresentReviewWindowIfNeeded(
     DIContainer* container) {
     if (!self.CanScoreApp()) return;
     ScreenAspectManager* screen = Resolve(container).GetObject<ScreenAspectManager>();
-    const auto deviceStore = screen ? screen->GetDeviceInfo().storeType : Bridge::Client::StoreType{};
+    const auto deviceStore =
+        screen ? screen->GetDeviceInfo().storeType : Bridge::Client::StoreType{};
     const auto shared = static_cast<uint8_t>(limitStoreType) & static_cast<uint8_t>(deviceStore);
     if (shared != 0) HostOf(container).ScoreApp();
 }

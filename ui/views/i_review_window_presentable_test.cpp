@@ -47,8 +47,9 @@ TEST_F(ReviewWindowTest, PromptsOnlyWhenTheModelAllowsAndTheStoreMatches) {
         {false, StoreType::GooglePlay, uint8_t(2), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.can << " " << (c.deviceStore ? int(*c.deviceStore) : -1)
-                                        << " " << (c.limit ? int(*c.limit) : -1));
+        SCOPED_TRACE(testing::Message()
+                     << c.can << " " << (c.deviceStore ? int(*c.deviceStore) : -1) << " "
+                     << (c.limit ? int(*c.limit) : -1));
         bridge->Clear();
         DeviceInfo info = DeviceInfo::Initial();
         if (c.deviceStore) info.storeType = *c.deviceStore;

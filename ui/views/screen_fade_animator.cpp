@@ -13,9 +13,14 @@ Tween::TweenHandle ScreenFadeAnimator::CreateStateTween(
     if (!group || !toState) return {};
     float target;
     switch (static_cast<DefaultUIComponentState::RawValue>(toState->rawValue())) {
-        case DefaultUIComponentState::RawValue::Open: target = 1; break;
-        case DefaultUIComponentState::RawValue::Close: target = 0; break;
-        default: return {};
+        case DefaultUIComponentState::RawValue::Open:
+            target = 1;
+            break;
+        case DefaultUIComponentState::RawValue::Close:
+            target = 0;
+            break;
+        default:
+            return {};
     }
     if (!animated) {
         group->SetAlpha(target);

@@ -68,7 +68,8 @@ struct ShareViewModelTest : Testing::BridgeFixture {
         container.Register<Bridge::BridgeHolder>([this] {
             return std::shared_ptr<Bridge::BridgeHolder>(std::shared_ptr<void>(), holder.get());
         });
-        container.Register<ILocalizationManager>([] { return std::make_shared<FakeLocalization>(); });
+        container.Register<ILocalizationManager>(
+            [] { return std::make_shared<FakeLocalization>(); });
         container.Register<ShareManager>([this] {
             auto made = std::make_shared<RecordingShareManager>(requests);
             shares = made.get();
@@ -105,7 +106,8 @@ TEST_F(ShareViewModelTest, WritesTheShareFileOfItsTypeInTheCache) {
     };
     const std::vector<Case> cases = {
         {"jpg", [this]() -> UIShareImageViewModel& { return Model<JpgShareModel>(); }, "share.jpg"},
-        {"development", [this]() -> UIShareImageViewModel& { return Model<DevelopmentShareModel>(); },
+        {"development",
+         [this]() -> UIShareImageViewModel& { return Model<DevelopmentShareModel>(); },
          "share.png"},
     };
     for (const auto& c : cases) {

@@ -67,11 +67,21 @@ TEST_F(UIViewTest, OpensAndClosesThroughItsRootAndFocus) {
         Frame();  // the replayed language code arrives
         view.updates = 0;
         switch (c.op) {
-            case Op::Open: view.Open(); break;
-            case Op::Close: view.Close(); break;
-            case Op::Become: view.BecomeFocusedElement(); break;
-            case Op::ResignCovered: view.ResignFocus(false); break;
-            case Op::ResignPopped: view.ResignFocus(true); break;
+            case Op::Open:
+                view.Open();
+                break;
+            case Op::Close:
+                view.Close();
+                break;
+            case Op::Become:
+                view.BecomeFocusedElement();
+                break;
+            case Op::ResignCovered:
+                view.ResignFocus(false);
+                break;
+            case Op::ResignPopped:
+                view.ResignFocus(true);
+                break;
         }
         EXPECT_EQ(view.updates, c.updates);
         Frame();
@@ -83,7 +93,8 @@ TEST_F(UIViewTest, OpensAndClosesThroughItsRootAndFocus) {
 }
 
 TEST_F(UIViewTest, WithoutRootOpenOnlyUpdatesAndCloseDoesNothing) {
-    TestScreen& view = Screen<TestScreen, ScreenModel>("bare", true, [](TestScreen& v) { v.uiRoot = nullptr; });
+    TestScreen& view =
+        Screen<TestScreen, ScreenModel>("bare", true, [](TestScreen& v) { v.uiRoot = nullptr; });
     Frame();
     view.updates = 0;
     view.Open();
@@ -115,13 +126,15 @@ TEST_F(UIViewTest, FollowsTheHostsLanguageOnlyWhileOpen) {
 }
 
 TEST_F(UIViewTest, CloseOnAwakeHidesAnOpenViewAtOnce) {
-    TestScreen& view = Screen<TestScreen, ScreenModel>("hidden", true, [](TestScreen& v) { v.closeOnAwake = true; });
+    TestScreen& view = Screen<TestScreen, ScreenModel>(
+        "hidden", true, [](TestScreen& v) { v.closeOnAwake = true; });
     EXPECT_FALSE(view.isViewOpened());
     EXPECT_EQ(StateOf(view), "none");
     Frame();
     EXPECT_EQ(view.updates, 0);
 
-    TestScreen& already = Screen<TestScreen, ScreenModel>("closed", false, [](TestScreen& v) { v.closeOnAwake = true; });
+    TestScreen& already = Screen<TestScreen, ScreenModel>(
+        "closed", false, [](TestScreen& v) { v.closeOnAwake = true; });
     EXPECT_FALSE(already.isViewOpened());
 }
 
