@@ -26,6 +26,7 @@ Application::Application(const RuntimeOptions& options) : _version(options.versi
     _persistentDataPath = OrTemp(options.persistentDataPath, tempRoot, "persistent");
     _streamingAssetsPath = OrTemp(options.streamingAssetsPath, tempRoot, "streaming");
     _temporaryCachePath = OrTemp(options.temporaryCachePath, tempRoot, "cache");
+    _dataPath = OrTemp(options.dataPath, tempRoot, "data");
 }
 
 Runtime::Runtime(RuntimeOptions options)

@@ -25,6 +25,8 @@ struct RuntimeOptions {
     std::string persistentDataPath;
     std::string streamingAssetsPath;
     std::string temporaryCachePath;
+    // The application's own data folder (read by development tools).
+    std::string dataPath;
     std::string version = "1.0.0";
     // Empty: "<persistentDataPath>/player_prefs.json".
     std::string playerPrefsPath;
@@ -37,10 +39,12 @@ public:
     const std::string& persistentDataPath() const { return _persistentDataPath; }
     const std::string& streamingAssetsPath() const { return _streamingAssetsPath; }
     const std::string& temporaryCachePath() const { return _temporaryCachePath; }
+    const std::string& dataPath() const { return _dataPath; }
     const std::string& version() const { return _version; }
 
 private:
-    std::string _persistentDataPath, _streamingAssetsPath, _temporaryCachePath, _version;
+    std::string _persistentDataPath, _streamingAssetsPath, _temporaryCachePath, _dataPath,
+        _version;
 };
 
 class NoRuntimeError : public std::logic_error {

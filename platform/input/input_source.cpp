@@ -118,7 +118,13 @@ InputSource::Drained InputSource::Drain() {
     out.touches.swap(_touches);
     out.wheel = _wheel;
     _wheel = 0;
+    out.keysDown.swap(_keysDown);
     return out;
+}
+
+void InputSource::PushKeyDown(char key) {
+    std::lock_guard lock(_mutex);
+    _keysDown.push_back(key);
 }
 
 size_t InputSource::PendingTouchCount() const {

@@ -1,4 +1,4 @@
-// The raw input of one runtime: touches and the mouse, fed by code (tests,
+// The raw input of one runtime: touches, the mouse and key presses, fed by code (tests,
 // the development host, a platform bridge) rather than read from the OS, plus
 // the screen's size and DPI. The Touch service drains it once per frame.
 //
@@ -67,6 +67,9 @@ class InputSource {
     Engine::Vector2 mousePosition() const;
     bool IsMouseButtonDown(MouseButton button) const;
 
+    // A keyboard key went down; keys are named by their lower-case character.
+    void PushKeyDown(char key);
+
     // A non-positive width or height is refused with a logged warning and
     // keeps the previous screen; a negative or non-finite DPI reads as 0.
     void SetScreen(const ScreenInfo& screen);
@@ -76,6 +79,7 @@ class InputSource {
     struct Drained {
         std::vector<TouchEvent> touches;
         float wheel = 0;
+        std::vector<char> keysDown;
     };
     Drained Drain();
     size_t PendingTouchCount() const;
@@ -86,6 +90,7 @@ class InputSource {
     mutable std::mutex _mutex;
     std::vector<TouchEvent> _touches;
     float _wheel = 0;
+    std::vector<char> _keysDown;
     Engine::Vector2 _mousePosition;
     uint32_t _mouseButtons = 0;
     ScreenInfo _screen;

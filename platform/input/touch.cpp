@@ -128,6 +128,10 @@ bool Touch::PointOverGui(Vector2 screenPoint) const {
     }
 }
 
+bool Touch::GetKeyDown(char key) const {
+    return std::find(_keysDown.begin(), _keysDown.end(), key) != _keysDown.end();
+}
+
 float Touch::GetPinchScale(const FingerList& fingers, float wheelSensitivity) const {
     return Gesture::GetPinchScale(fingers) * WheelFactor(_wheelDelta, wheelSensitivity, false);
 }
@@ -251,6 +255,7 @@ void Touch::Update() {
 
     InputSource::Drained drained = _source.Drain();
     _wheelDelta = _settings.useMouse ? drained.wheel : 0.0f;
+    _keysDown = std::move(drained.keysDown);
     std::vector<TouchEvent> events = std::move(_deferred);
     _deferred.clear();
     events.insert(events.end(), drained.touches.begin(), drained.touches.end());

@@ -70,6 +70,9 @@ class Touch {
     const Finger* FindFinger(int index) const;
     // The mouse wheel of this frame, positive away from the user.
     float wheelDelta() const { return _wheelDelta; }
+    // Whether the key went down since the previous frame (see
+    // InputSource::PushKeyDown).
+    bool GetKeyDown(char key) const;
 
     // Replaces the over-UI test until the returned subscription ends (a later
     // registration is not undone by an earlier one ending). No test: nothing
@@ -117,6 +120,7 @@ class Touch {
     std::vector<TouchEvent> _deferred;
     std::vector<RecentTap> _recentTaps;
     float _wheelDelta = 0;
+    std::vector<char> _keysDown;
     std::shared_ptr<GuiTest> _guiTest = std::make_shared<GuiTest>();
     Engine::FrameLoop::HookHandle _hook;
 };

@@ -532,3 +532,17 @@ TEST_F(TouchFixture, EmptyScreenIsRefused) {
 
 }  // namespace
 }  // namespace Input
+
+namespace Input::Testing {
+
+TEST_F(TouchFixture, AKeyIsDownForTheOneFrameAfterItsPress) {
+    touch.source().PushKeyDown('a');
+    EXPECT_FALSE(touch.GetKeyDown('a'));
+    Frame();
+    EXPECT_TRUE(touch.GetKeyDown('a'));
+    EXPECT_FALSE(touch.GetKeyDown('b'));
+    Frame();
+    EXPECT_FALSE(touch.GetKeyDown('a'));
+}
+
+}  // namespace Input::Testing
