@@ -31,9 +31,11 @@ void DIContainer::SetUp() {
     Register<Utility::APIProvider>([this] {
         return std::make_shared<Utility::APIProvider>(*GetObject<Utility::AsyncRequestManager>());
     });
-    // The loaded start-up scene object, not owned; null when none is loaded.
+    // The loaded start-up scene object (or its development stand-in), not
+    // owned; null when none is loaded.
     Register<IGameManager>([] {
-        return std::shared_ptr<IGameManager>(std::shared_ptr<void>(), GameManager::instance());
+        return std::shared_ptr<IGameManager>(std::shared_ptr<void>(),
+                                             GameManager::LoadedGameManager());
     });
     Register<Utility::ShareManager>([this] {
         return std::make_shared<Utility::ShareManager>(*GetObject<Utility::AsyncRequestManager>());

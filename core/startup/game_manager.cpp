@@ -36,6 +36,7 @@
 #include "host_link/tasks/task_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/world.h"
 #include "platform/rx/task_conversions.h"
 
 namespace Mirelo {
@@ -106,6 +107,15 @@ Bridge::Host::IHost& GameManager::Host() {
 }
 
 // ---- paths
+
+IGameManager* GameManager::LoadedGameManager() {
+    if (!Engine::Runtime::TryCurrent()) return nullptr;
+    Engine::World& world = Engine::World::Current();
+    if (GameManager* real = world.FindObjectOfType<GameManager>()) return real;
+    if (IGameManager* standIn = world.FindObjectOfType<IGameManager>()) return standIn;
+    Engine::Log::Warning("An instance of GameManager is needed in the scene, but there is none.");
+    return nullptr;
+}
 
 std::string GameManager::persistentDataPath() {
     return PersistencePaths::PersistentDataPath();

@@ -90,6 +90,12 @@ class GameManager : public Singleton<GameManager>, public IGameManager {
     std::shared_ptr<IPaletteAsset> colors;
     std::shared_ptr<IShaderVariantCollection> shaderVariantCollection;
 
+    // The start-up object the scenes hold: this type's instance when one is
+    // loaded, else any loaded component that stands in for it by
+    // implementing IGameManager (a development scene's); null, with a
+    // warning, when there is none.
+    static IGameManager* LoadedGameManager();
+
     // The device folders stored at wake (the save system's own record of them).
     static std::string persistentDataPath();
     static std::string streamingAssetsPath();
