@@ -229,8 +229,7 @@ std::optional<Java::Value> DevHost::Respond(const Java::RecordedCall& call) {
         return Java::Value(json);
     }
     if (method == "getLocalizedDateString") {
-        std::string date =
-            FormatDate(IntegerArg(call, 0), BoolArg(call, 1), BoolArg(call, 2));
+        std::string date = FormatDate(IntegerArg(call, 0), BoolArg(call, 1), BoolArg(call, 2));
         _log.Line("call", "getLocalizedDateString(...) -> \"" + date + "\"");
         return Java::Value(date);
     }
@@ -249,7 +248,42 @@ std::optional<Java::Value> DevHost::Respond(const Java::RecordedCall& call) {
         return std::nullopt;
     }
     _log.Line("call", SessionLog::Shorten(call.ToString(), 300));
+    if (method == "onTaskCompleted")
+        OnTaskCompletedInModule(static_cast<int32_t>(IntegerArg(call, 0)));
     return std::nullopt;
+}
+
+void DevHost::OnTaskCompletedInModule(int32_t taskId) {
+    // The player completed a ball in the game: the host completes the task,
+    // hands its energy over and sends the list that is left.
+    Post({}, [this, taskId](const Java::Object& api) {
+        std::optional<HostTask> done;
+        std::string open;
+        int32_t sessionId = 0;
+        {
+            std::lock_guard lock(_mutex);
+            for (auto it = _open.begin(); it != _open.end(); ++it)
+                if (it->id == taskId) {
+                    done = *it;
+                    done->completedAt = _unixNow();
+                    _completed.push_back(*done);
+                    _open.erase(it);
+                    break;
+                }
+            open = TasksJson(_open);
+            sessionId = _sessionId;
+        }
+        if (!done) {
+            _log.Line("host",
+                      "task " + std::to_string(taskId) + " is not open; nothing to complete");
+            return;
+        }
+        _log.Line("host", "completed task " + std::to_string(taskId) +
+                              ": convertToEnergy(1 tasks), setTasks(..., true, " +
+                              std::to_string(sessionId) + ")");
+        api.Call<void>("convertToEnergy", TasksJson({*done}));
+        api.Call<void>("setTasks", open, true, sessionId);
+    });
 }
 
 void DevHost::OnSendRequest(const std::string& guid, const std::string& name,
@@ -287,14 +321,13 @@ void DevHost::OnSendRequest(const std::string& guid, const std::string& name,
         std::lock_guard lock(_mutex);
         _requests.push_back(request);
     }
-    _log.Line("request", "#" + std::to_string(number) + " " + name + " " +
-                             SessionLog::Shorten(shown, 200));
+    _log.Line("request",
+              "#" + std::to_string(number) + " " + name + " " + SessionLog::Shorten(shown, 200));
     if (answer == Answer::None) {
         _log.Line("answer", "#" + std::to_string(number) + " held: the host does not answer it");
         return;
     }
-    Post({}, [this, number, guid, name, payload, answer, offline,
-              key](const Java::Object& api) {
+    Post({}, [this, number, guid, name, payload, answer, offline, key](const Java::Object& api) {
         std::string text;
         std::string summary;
         if (name == "NETWORK") {

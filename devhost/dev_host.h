@@ -4,7 +4,9 @@
 // texts from HostTexts in the host's language, system fonts from fontconfig,
 // the user id, completed tasks from its own task list, dates; everything
 // else (notifications, analytics, scene loads, bottom panel, loading view,
-// touch lock, toasts, logs, tutorials) is recorded and logged.
+// touch lock, toasts, logs, tutorials) is recorded and logged. A task the
+// player completes in the game is completed in the host's list, whose energy
+// and remaining list the host then sends, as a device's host does.
 //
 // Requests: "NETWORK" goes to the in-process mock server (status 0 while
 // offline); "DIALOG" and "SHARE" are answered {"confirm"}, the tutorial
@@ -152,6 +154,7 @@ class DevHost {
     void OnSendRequest(const std::string& guid, const std::string& name,
                        const std::string& payload);
     std::string AnswerNetwork(const std::string& payload, std::string& summary);
+    void OnTaskCompletedInModule(int32_t taskId);
     std::string CompletedTasksJson(int64_t from, int64_t to) const;
     void HostThreadMain();
     void Bump();

@@ -108,13 +108,10 @@ std::string HostTexts::Format(std::string text, std::string_view argumentsJson) 
 
 std::vector<std::string> HostTexts::TaskTitles(std::string_view language) {
     if (language == "ar")
-        return {"اشرب كوبا من الماء", "اتصل بأمي", "اقرأ عشر صفحات", "نزهة قصيرة",
-                "رتب المكتب"};
+        return {"اشرب كوبا من الماء", "اتصل بأمي", "اقرأ عشر صفحات", "نزهة قصيرة", "رتب المكتب"};
     if (language == "th")
-        return {"ดื่มน้ำหนึ่งแก้ว", "โทรหาแม่", "อ่านหนังสือสิบหน้า", "เดินเล่นสั้นๆ",
-                "จัดโต๊ะทำงาน"};
-    return {"Drink a glass of water", "Call mum", "Read ten pages", "Short walk",
-            "Tidy the desk"};
+        return {"ดื่มน้ำหนึ่งแก้ว", "โทรหาแม่", "อ่านหนังสือสิบหน้า", "เดินเล่นสั้นๆ", "จัดโต๊ะทำงาน"};
+    return {"Drink a glass of water", "Call mum", "Read ten pages", "Short walk", "Tidy the desk"};
 }
 
 }  // namespace Mirelo::DevHost

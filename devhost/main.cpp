@@ -55,10 +55,14 @@ int main(int argc, char** argv) {
             return Usage(("unknown option " + arg).c_str());
         given = value();
         if (!given) return Usage((arg + " needs a value").c_str());
-        if (arg == "--data") options.dataFolder = *given;
-        else if (arg == "--script") scriptFile = *given;
-        else if (arg == "--output") options.outputFolder = *given;
-        else if (arg == "--content") options.contentFolder = *given;
+        if (arg == "--data")
+            options.dataFolder = *given;
+        else if (arg == "--script")
+            scriptFile = *given;
+        else if (arg == "--output")
+            options.outputFolder = *given;
+        else if (arg == "--content")
+            options.contentFolder = *given;
         else {
             char* end = nullptr;
             options.fps = std::strtod(given->c_str(), &end);
@@ -91,7 +95,8 @@ int main(int argc, char** argv) {
                      options.contentFolder.c_str());
         return 2;
     }
-    if (options.dataFolder.empty()) options.dataFolder = Engine::MakeTempDirectory("mirelo-devhost");
+    if (options.dataFolder.empty())
+        options.dataFolder = Engine::MakeTempDirectory("mirelo-devhost");
     if (options.outputFolder.empty()) options.outputFolder = options.dataFolder + "/output";
     std::printf("devhost: %s, data folder %s, output %s, %g frames per second\n",
                 scriptName.c_str(), options.dataFolder.c_str(), options.outputFolder.c_str(),

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "chest/chest_services.h"
 #include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
 #include "core/island/island_manager.h"
@@ -21,10 +22,14 @@
 #include "devhost/session_log.h"
 #include "foundation/threading/main_thread_dispatcher.h"
 #include "foundation/utility/time_stamp_util.h"
+#include "home/home_scenes.h"
+#include "home/home_services.h"
 #include "host_link/bridge/bridge_holder.h"
 #include "host_link/dialogs/dialog.h"
 #include "host_link/dialogs/dialog_manager.h"
 #include "host_link/mock/mock_server.h"
+#include "island/island_scenes.h"
+#include "island/island_services.h"
 #include "platform/assets/catalog.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/file_util.h"
@@ -39,11 +44,6 @@
 #include "platform/gfx/scene/screen_capture.h"
 #include "platform/java/backend.h"
 #include "platform/java/in_process_backend.h"
-#include "chest/chest_services.h"
-#include "home/home_scenes.h"
-#include "home/home_services.h"
-#include "island/island_scenes.h"
-#include "island/island_services.h"
 #include "tutorial/tutorial_services.h"
 #include "ui/navigation/navigation_back_key.h"
 #include "ui/services/ui_services.h"
@@ -155,9 +155,8 @@ struct Session::Impl {
         host = std::make_unique<DevHost>(
             backend, log, [] { return UnixNowMs() / 1000; }, options.userId);
         Engine::Log::SetMainThread(std::this_thread::get_id());
-        logSubscription = Engine::Log::AddListener([this](const Engine::LogMessage& message) {
-            OnEngineLog(message);
-        });
+        logSubscription = Engine::Log::AddListener(
+            [this](const Engine::LogMessage& message) { OnEngineLog(message); });
         bool resumed = host->LoadState(StateFile());
         // A second run starts after the first one's last second, whatever the
         // real clock says, so stamps of the two runs never collide.
@@ -256,15 +255,15 @@ struct Session::Impl {
             last = now;
         }
         throw StepFailure(what + ": still busy after " + std::to_string(int(timeout)) +
-                          " s of simulated time (" +
-                          std::to_string(host->OutstandingRequests()) +
+                          " s of simulated time (" + std::to_string(host->OutstandingRequests()) +
                           " requests waiting for their answer)");
     }
 
     // ---- steps
 
     void NeedStarted(const Step& step) {
-        if (!started) throw StepFailure(step.text + ": the module is not started (use start first)");
+        if (!started)
+            throw StepFailure(step.text + ": the module is not started (use start first)");
     }
 
     void Execute(const Step& step) {
@@ -365,17 +364,17 @@ struct Session::Impl {
 
         // What a device tells the module as soon as its view exists.
         const std::string language = host->language();
-        host->Post("setDeviceInfo({\"scaleFactor\":2,\"topPadding\":24,\"bottomPadding\":16,"
-                   "\"storeType\":2})",
-                   [](const Java::Object& api) {
-                       api.Call<void>("setDeviceInfo",
-                                      std::string(R"({"scaleFactor":2,"topPadding":24,)"
-                                                  R"("bottomPadding":16,"storeType":2})"));
-                   });
-        host->Post("setLanguageCode(\"" + language + "\")",
-                   [language](const Java::Object& api) {
-                       api.Call<void>("setLanguageCode", language);
-                   });
+        host->Post(
+            "setDeviceInfo({\"scaleFactor\":2,\"topPadding\":24,\"bottomPadding\":16,"
+            "\"storeType\":2})",
+            [](const Java::Object& api) {
+                api.Call<void>("setDeviceInfo",
+                               std::string(R"({"scaleFactor":2,"topPadding":24,)"
+                                           R"("bottomPadding":16,"storeType":2})"));
+            });
+        host->Post("setLanguageCode(\"" + language + "\")", [language](const Java::Object& api) {
+            api.Call<void>("setLanguageCode", language);
+        });
 
         Engine::GameObject& object = Engine::World::Current().CreateGameObject("GameManager");
         GameManager& gameManager = object.AddComponent<GameManager>();
@@ -430,8 +429,8 @@ struct Session::Impl {
             return;
         }
         if (!Engine::SceneRegistry::IsRegistered(SceneName(step.number))) {
-            log.Line("skip", step.text + ": this build has no " + SceneName(step.number) +
-                                 " scene yet");
+            log.Line("skip",
+                     step.text + ": this build has no " + SceneName(step.number) + " scene yet");
             return;
         }
         if (shownScene == step.number) {
@@ -509,10 +508,9 @@ struct Session::Impl {
         ++screenshots;
         char number[16];
         std::snprintf(number, sizeof number, "%02d", screenshots);
-        const std::string file = (step.name.empty() ? std::string(number) + "-" +
-                                                          SceneName(*shownScene)
-                                                    : step.name) +
-                                 ".png";
+        const std::string file =
+            (step.name.empty() ? std::string(number) + "-" + SceneName(*shownScene) : step.name) +
+            ".png";
         Gfx::Device* device = Gfx::Device::TryCurrent();
         if (!device) device = &runtime->Service<Gfx::DeviceService>().device();
         // A frame drawn with the device in place.
@@ -537,8 +535,8 @@ struct Session::Impl {
             throw StepFailure(step.text + ": island " + std::to_string(step.number) +
                               " is not on sale (on sale: " + (onSale.empty() ? "none" : onSale) +
                               "; a sync fetches the prices)");
-        log.Line("session", "buying island " + std::to_string(product->islandId) +
-                                ": product " + std::to_string(product->productId) + " for " +
+        log.Line("session", "buying island " + std::to_string(product->islandId) + ": product " +
+                                std::to_string(product->productId) + " for " +
                                 std::to_string(product->price) + " gems");
         // As the island select screen does: the player confirms in the host's
         // dialog, then the purchase, then the user and island syncs.
@@ -557,9 +555,9 @@ struct Session::Impl {
                             product->islandId, product->productId, product->price),
                         step.text + ": the purchase");
         SyncManager& sync = *container.GetObject<SyncManager>();
-        Await<Rx::Unit>(sync.SyncUserStatus(options.userId, true, std::nullopt), step.text + ": the user sync");
-        Await<Rx::Unit>(sync.SyncIslandStatus(product->islandId),
-                        step.text + ": the island sync");
+        Await<Rx::Unit>(sync.SyncUserStatus(options.userId, true, std::nullopt),
+                        step.text + ": the user sync");
+        Await<Rx::Unit>(sync.SyncIslandStatus(product->islandId), step.text + ": the island sync");
         Settle(step.text);
     }
 
@@ -619,14 +617,22 @@ struct Session::Impl {
         auto check = [&](const char* key) {
             std::optional<int64_t> value = number(key);
             if (!value || *value != step.number)
-                throw StepFailure(step.text + ": the saved user record has " + ScriptField(step) + " " +
-                                  (value ? std::to_string(*value) : std::string("missing")));
+                throw StepFailure(step.text + ": the saved user record has " + ScriptField(step) +
+                                  " " + (value ? std::to_string(*value) : std::string("missing")));
         };
         switch (step.field) {
-            case ExpectField::Keys: check("keysLeft"); break;
-            case ExpectField::Energy: check("energy"); break;
-            case ExpectField::Gems: check("gemAmount"); break;
-            case ExpectField::CurrentIsland: check("currentIslandId"); break;
+            case ExpectField::Keys:
+                check("keysLeft");
+                break;
+            case ExpectField::Energy:
+                check("energy");
+                break;
+            case ExpectField::Gems:
+                check("gemAmount");
+                break;
+            case ExpectField::CurrentIsland:
+                check("currentIslandId");
+                break;
             case ExpectField::UnlockedIslands: {
                 std::vector<int> saved;
                 if (user.contains("unlockedIslandIds") && user["unlockedIslandIds"].is_array())
@@ -653,8 +659,8 @@ struct Session::Impl {
                       Json::Dump(user.value("keysLeft", Json::Value())) + ", unlocked islands " +
                       ListText(user.value("unlockedIslandIds", Json::Value())) +
                       ", current island " +
-                      Json::Dump(user.value("currentIslandId", Json::Value())) +
-                      ", seen islands " + ListText(user.value("seenIslandIds", Json::Value())));
+                      Json::Dump(user.value("currentIslandId", Json::Value())) + ", seen islands " +
+                      ListText(user.value("seenIslandIds", Json::Value())));
         } else {
             log.Plain("user " + std::to_string(options.userId) + ": no readable saved record");
         }
@@ -675,8 +681,8 @@ struct Session::Impl {
         for (const std::string& file : files)
             log.Plain("  " + file);
         size_t requests = host->Requests().size();
-        log.Plain("host calls: " + std::to_string(host->Calls().size()) + ", requests: " +
-                  std::to_string(requests));
+        log.Plain("host calls: " + std::to_string(host->Calls().size()) +
+                  ", requests: " + std::to_string(requests));
         // What the host shows, as the module last left it.
         auto lastFlag = [this](const char* method) -> std::string {
             auto call = host->LastCall(method);
@@ -693,10 +699,10 @@ struct Session::Impl {
         std::string eventText;
         for (const auto& [name, count] : events)
             eventText += (eventText.empty() ? "" : ", ") + name + " x" + std::to_string(count);
-        log.Plain("notifications scheduled: " +
-                  std::to_string(host->Count("scheduleNotification")) + ", analytics events: " +
-                  (eventText.empty() ? "none" : eventText) + ", tutorials completed: " +
-                  std::to_string(host->Count("completeTutorial")));
+        log.Plain(
+            "notifications scheduled: " + std::to_string(host->Count("scheduleNotification")) +
+            ", analytics events: " + (eventText.empty() ? "none" : eventText) +
+            ", tutorials completed: " + std::to_string(host->Count("completeTutorial")));
     }
 
     std::string CheckEnd() {
@@ -741,10 +747,10 @@ int Session::Run(const std::vector<Step>& steps) {
         _failure = s.current ? "line " + std::to_string(s.current->line) + ": " + failure.what()
                              : failure.what();
     } catch (const std::exception& e) {
-        _failure = (s.current ? "line " + std::to_string(s.current->line) + ": " + s.current->text +
-                                    ": "
-                              : std::string()) +
-                   e.what();
+        _failure =
+            (s.current ? "line " + std::to_string(s.current->line) + ": " + s.current->text + ": "
+                       : std::string()) +
+            e.what();
     }
     if (_failure.empty()) _failure = s.CheckEnd();
     s.Summary();

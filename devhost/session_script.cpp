@@ -71,10 +71,9 @@ class LineParser {
 
     int Number(size_t index, int least, const char* what) const {
         int value = 0;
-        if (!ParseInt(Word(index), value)) Fail(std::string(what) + " \"" + Word(index) +
-                                                "\" is not a whole number");
-        if (value < least)
-            Fail(std::string(what) + " must be at least " + std::to_string(least));
+        if (!ParseInt(Word(index), value))
+            Fail(std::string(what) + " \"" + Word(index) + "\" is not a whole number");
+        if (value < least) Fail(std::string(what) + " must be at least " + std::to_string(least));
         return value;
     }
 
@@ -134,11 +133,16 @@ void ParseExpect(const LineParser& p, Step& step) {
         }
         return;
     }
-    if (field == "keys") step.field = ExpectField::Keys;
-    else if (field == "energy") step.field = ExpectField::Energy;
-    else if (field == "gems") step.field = ExpectField::Gems;
-    else if (field == "current-island") step.field = ExpectField::CurrentIsland;
-    else p.Fail("expect: unknown field \"" + field + "\"");
+    if (field == "keys")
+        step.field = ExpectField::Keys;
+    else if (field == "energy")
+        step.field = ExpectField::Energy;
+    else if (field == "gems")
+        step.field = ExpectField::Gems;
+    else if (field == "current-island")
+        step.field = ExpectField::CurrentIsland;
+    else
+        p.Fail("expect: unknown field \"" + field + "\"");
     step.number = p.Number(2, 0, "expect value");
 }
 
@@ -167,10 +171,10 @@ Step ParseLine(int line, std::string_view text) {
         p.Arguments(1, 3, "tasks <count> [great <count>]");
         step.number = p.Number(1, 0, "task count");
         if (p.Count() >= 2) {
-            if (p.Count() != 3 || p.Word(2) != "great") p.Fail("usage: tasks <count> [great <count>]");
+            if (p.Count() != 3 || p.Word(2) != "great")
+                p.Fail("usage: tasks <count> [great <count>]");
             step.secondNumber = p.Number(3, 0, "great task count");
-            if (step.secondNumber > step.number)
-                p.Fail("tasks: more great tasks than tasks");
+            if (step.secondNumber > step.number) p.Fail("tasks: more great tasks than tasks");
         }
         if (step.number > 1000) p.Fail("tasks: at most 1000 tasks at once");
     } else if (name == "complete") {
@@ -184,10 +188,14 @@ Step ParseLine(int line, std::string_view text) {
         step.kind = StepKind::Scene;
         p.Arguments(1, 1, "scene Home|Island|History");
         step.name = p.Word(1);
-        if (step.name == "Home") step.number = 0;
-        else if (step.name == "Island") step.number = 1;
-        else if (step.name == "History") step.number = 2;
-        else p.Fail("scene: unknown scene \"" + step.name + "\" (Home, Island or History)");
+        if (step.name == "Home")
+            step.number = 0;
+        else if (step.name == "Island")
+            step.number = 1;
+        else if (step.name == "History")
+            step.number = 2;
+        else
+            p.Fail("scene: unknown scene \"" + step.name + "\" (Home, Island or History)");
     } else if (name == "screenshot") {
         step.kind = StepKind::Screenshot;
         p.Arguments(0, 1, "screenshot [name]");
@@ -208,8 +216,9 @@ Step ParseLine(int line, std::string_view text) {
         step.kind = StepKind::Answer;
         p.Arguments(2, 2, "answer <request name> ok|cancel|none");
         step.name = p.Word(1);
-        static const char* const kNames[] = {"DIALOG", "SHARE", "TUTORIAL_FINGER",
-                                             "TUTORIAL_DIALOGUE", "TUTORIAL_PAGES", "DATA_SYNC"};
+        static const char* const kNames[] = {"DIALOG",          "SHARE",
+                                             "TUTORIAL_FINGER", "TUTORIAL_DIALOGUE",
+                                             "TUTORIAL_PAGES",  "DATA_SYNC"};
         bool known = false;
         for (const char* known_name : kNames)
             known |= step.name == known_name;
@@ -263,10 +272,14 @@ std::string_view DefaultScript() {
 
 const char* SceneName(int scene) {
     switch (scene) {
-        case 0: return "Home";
-        case 1: return "Island";
-        case 2: return "History";
-        default: return "?";
+        case 0:
+            return "Home";
+        case 1:
+            return "Island";
+        case 2:
+            return "History";
+        default:
+            return "?";
     }
 }
 

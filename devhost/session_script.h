@@ -36,17 +36,17 @@ enum class ExpectField { Keys, Energy, Gems, CurrentIsland, UnlockedIslands };
 struct Step {
     int line = 0;
     StepKind kind = StepKind::Start;
-    std::string text;  // the line as written, trimmed
-    int number = 0;    // tasks, complete, buy-island, scene (the scene number), expect
-    int secondNumber = 0;          // tasks: great count
-    double seconds = 0;            // wait in seconds; 0 when given in frames
-    int frames = 0;                // wait in frames
-    bool flag = true;              // tutorial-finished, offline
-    std::string name;              // language, tutorial-finished, screenshot, answer (the request),
-                                   // expect-error (the text)
-    std::string answer;            // answer: ok, cancel or none
+    std::string text;      // the line as written, trimmed
+    int number = 0;        // tasks, complete, buy-island, scene (the scene number), expect
+    int secondNumber = 0;  // tasks: great count
+    double seconds = 0;    // wait in seconds; 0 when given in frames
+    int frames = 0;        // wait in frames
+    bool flag = true;      // tutorial-finished, offline
+    std::string name;      // language, tutorial-finished, screenshot, answer (the request),
+                           // expect-error (the text)
+    std::string answer;    // answer: ok, cancel or none
     ExpectField field = ExpectField::Keys;
-    std::vector<int> numbers;      // expect unlocked
+    std::vector<int> numbers;  // expect unlocked
 };
 
 class ScriptError : public std::runtime_error {

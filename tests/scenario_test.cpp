@@ -164,9 +164,8 @@ TEST_F(ScenarioTest, AFullSyncFillsEverySavedRecordFromTheMockServer) {
          {"/gaming_constants", "/users/1/gem", "/islands/unlocked?with_created_at=true",
           "/islands/current", "/islands/seen", "/islands/finished",
           "/unlocks/chest_with_key_status", "/users/1/charity_energy", "/islands/1/status",
-          "/buildings?island_id=1", "/inhabitants/seen?island_id=1",
-          "/islands/1/diary_pages/seen", "/story_lines?island_id=1", "/islands",
-          "/gem_products/islands"})
+          "/buildings?island_id=1", "/inhabitants/seen?island_id=1", "/islands/1/diary_pages/seen",
+          "/story_lines?island_id=1", "/islands", "/gem_products/islands"})
         EXPECT_TRUE(uris.contains(uri)) << uri;
 }
 
@@ -285,8 +284,7 @@ TEST_F(ScenarioTest, TheDefaultSessionReachesItsEnd) {
     std::set<uint32_t> centres;
     for (const char* name : {"01-Island.png", "02-History.png", "03-Home.png"}) {
         SCOPED_TRACE(name);
-        std::optional<std::vector<uint8_t>> bytes =
-            Engine::ReadFileBytes(data + "/output/" + name);
+        std::optional<std::vector<uint8_t>> bytes = Engine::ReadFileBytes(data + "/output/" + name);
         ASSERT_TRUE(bytes);
         Gfx::DecodedImage image = Gfx::DecodeImage(*bytes, name);
         EXPECT_EQ(image.width, 540);
