@@ -360,13 +360,31 @@ std::string DevHost::AnswerNetwork(const std::string& payload, std::string& summ
     std::string envelope = _server->HandleNetworkPayload(std::string_view(payload));
     try {
         Json::Value parsed = Json::Parse(envelope);
-        summary = std::to_string(parsed.value("statusCode", 0));
+        const int status = parsed.value("statusCode", 0);
+        if (status >= 200 && status < 300 &&
+            Json::Parse(payload).value("method", std::string("GET")) != "GET") {
+            std::lock_guard lock(_mutex);
+            _serverChanges.push_back(payload);
+        }
+        summary = std::to_string(status);
         const Json::Value& body = parsed["responseBody"];
         if (body.is_string()) summary += " " + body.get<std::string>();
     } catch (const std::exception&) {
         summary = envelope;
     }
     return envelope;
+}
+
+size_t DevHost::ReplayServerChanges() {
+    std::vector<std::string> changes;
+    {
+        std::lock_guard lock(_mutex);
+        changes = _serverChanges;
+    }
+    if (!_server) return 0;
+    for (const std::string& payload : changes)
+        _server->HandleNetworkPayload(std::string_view(payload));
+    return changes.size();
 }
 
 // ---- tasks
@@ -519,6 +537,10 @@ bool DevHost::LoadState(const std::string& path) {
         _runNumber = state.at("runs").get<int>() + 1;
         _sessionId = _runNumber;
         _lastClock = state.value("clock", int64_t{0});
+        _serverChanges.clear();
+        if (state.contains("serverChanges"))
+            for (const Json::Value& change : state["serverChanges"])
+                if (change.is_string()) _serverChanges.push_back(change.get<std::string>());
         return true;
     } catch (const std::exception& e) {
         _log.Line("error", std::string("the host's state file cannot be read (") + e.what() +
@@ -550,6 +572,7 @@ bool DevHost::SaveState(const std::string& path) const {
         state["nextTaskId"] = _nextTaskId;
         state["openTasks"] = writeTasks(_open);
         state["completedTasks"] = writeTasks(_completed);
+        state["serverChanges"] = _serverChanges;
     }
     try {
         Engine::WriteFileAtomically(path, Json::Dump(state));

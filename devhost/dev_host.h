@@ -21,8 +21,9 @@
 // thread, as on a device.
 //
 // The host's own data (open and completed tasks, the last time of its clock,
-// the number of runs) is kept in a state file, so a second run on the same
-// data folder continues where the first stopped.
+// the number of runs, the changes the mock server accepted) is kept in a
+// state file, so a second run on the same data folder continues where the
+// first stopped.
 #pragma once
 
 #include <condition_variable>
@@ -87,6 +88,10 @@ class DevHost {
 
     // Where "NETWORK" requests go; not owned. Null answers them with 503.
     void SetServer(Utility::API::Mock::MockServer* server) { _server = server; }
+    // The mock server keeps its tables in memory: the changes it accepted in
+    // earlier runs (kept in the state file) are sent to it again, in order,
+    // so a restart finds the server as it was. Answers how many.
+    size_t ReplayServerChanges();
 
     // Defines the host's classes in the backend; before the module's bridge is built.
     void Install();
@@ -180,6 +185,8 @@ class DevHost {
     bool _offline = false;
     std::vector<SentRequest> _requests;
     std::vector<std::string> _errors;
+    // The "NETWORK" payloads other than GET that the server accepted (2xx).
+    std::vector<std::string> _serverChanges;
     uint64_t _activity = 0;
 
     // The host thread and its queue.

@@ -180,6 +180,9 @@ struct Session::Impl {
         Assets::Catalog::Current().SetRoot(options.contentFolder);
         server = Utility::API::Mock::MockServer::FromAssets(Assets::Catalog::Current());
         host->SetServer(server.get());
+        if (size_t replayed = host->ReplayServerChanges())
+            log.Line("session", "the mock server took again the " + std::to_string(replayed) +
+                                    " changes of earlier runs");
         host->Install();
 
         log.Line("session", "run " + std::to_string(host->runNumber()) + " on this data folder" +

@@ -193,6 +193,11 @@ TEST_F(ScenarioTest, AnIslandPurchaseUnlocksTheIslandAfterThePlayerConfirms) {
             logged = parameters["island_id"] == 2 && parameters["cost"] == 30;
         }
     EXPECT_TRUE(logged);
+
+    // A restart finds the purchase on the server: its sync keeps the island.
+    RunResult restart = Run("restart", "start\nsync\n");
+    ASSERT_EQ(restart.status, 0) << restart.err << restart.out;
+    EXPECT_EQ(User()["unlockedIslandIds"], Json::Parse("[1,2]"));
 }
 
 TEST_F(ScenarioTest, ADeclinedPurchaseSendsNothingToTheServer) {
