@@ -197,6 +197,18 @@ TEST_F(SceneManagerTest, SwitchesRunOneAtATime) {
                                        "SceneWillChange", "SceneDidChange",
                                        "setBottomPanelVisibility(false)", "onSceneLoaded(1)"));
 
+    // A request made during a switch runs after it.
+    Switch(MireloScene::Home);
+    Async::Task<> island = scenes().SwitchScene(MireloScene::Island);
+    Frames(2);
+    Async::Task<> history = scenes().SwitchScene(MireloScene::History);
+    ASSERT_TRUE(RunUntil(history));
+    EXPECT_TRUE(island.IsSucceeded());
+    EXPECT_EQ(scenes().currentScene(), "History");
+    EXPECT_THAT(LoadedScenes(), ElementsAre("Main", "History"));
+    Switch(MireloScene::Island);
+    Journal();
+
     // A newer waiting request replaces an older one; both end with it.
     Async::Task<> toHome = scenes().SwitchScene(MireloScene::Home);
     Frames(2);
