@@ -52,7 +52,7 @@ TEST_F(BuildingProgressbarTest, CapsTheFillAndColoursTheArrowByFullness) {
         bar.SetProgress(c.value, c.max);
         EXPECT_FLOAT_EQ(fill.fillAmount(), c.fill) << c.value << " of " << c.max;
         EXPECT_EQ(arrowImage.color(), Widgets::ToColor(c.arrow)) << c.value << " of " << c.max;
-        EXPECT_EQ(text.textUtf8(), std::string("<size=14><b>") + c.count +
+        EXPECT_EQ(text.text(), std::string("<size=14><b>") + c.count +
                                        "</b></size> <size=12>/ " + c.max_text + "</size>");
     }
 }
@@ -137,7 +137,7 @@ TEST_F(NonClipProgressbarTest, ResizesTheFillWithinThePadding) {
     for (const Case& c : cases) {
         bar.SetProgress(c.value, c.max);
         EXPECT_NEAR(FillWidth(), c.width, 1e-3f) << c.text;
-        EXPECT_EQ(text.textUtf8(), c.text);
+        EXPECT_EQ(text.text(), c.text);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(NonClipProgressbarTest, WakingAppliesTheLatestValues) {
     bar.imageBackground = background;
     sleeping.SetActive(true);
     EXPECT_FLOAT_EQ(FillWidth(), 4.0f / 5 * 280);
-    EXPECT_EQ(text.textUtf8(), "4 / 5");
+    EXPECT_EQ(text.text(), "4 / 5");
 
     // Woken before any value: value 0 of max 0.
     auto& fresh = MakeRect("Fresh").gameObject();
@@ -159,7 +159,7 @@ TEST_F(NonClipProgressbarTest, WakingAppliesTheLatestValues) {
     MakeBar(fresh);
     fresh.SetActive(true);
     EXPECT_FLOAT_EQ(FillWidth(), 0);
-    EXPECT_EQ(text.textUtf8(), "0 / 0");
+    EXPECT_EQ(text.text(), "0 / 0");
 }
 
 TEST_F(NonClipProgressbarTest, ProgressPositionRunsAlongTheFillInWorldUnits) {

@@ -91,7 +91,7 @@ TEST_F(ProgressbarTest, ShowsValueOverMaxWithGeneralNumbers) {
     for (const Case& c : cases) {
         bar.SetProgress(c.value, c.max);
         EXPECT_FLOAT_EQ(fill.fillAmount(), c.fill) << c.text;
-        EXPECT_EQ(text.textUtf8(), c.text);
+        EXPECT_EQ(text.text(), c.text);
         EXPECT_EQ(bar.currentValue(), c.value);
     }
 }
@@ -107,7 +107,7 @@ TEST_F(ProgressbarTest, WrapsAcrossLapsAndEndsPartFull) {
     Advance(0.1);
     EXPECT_EQ(log.values, 1);
     EXPECT_TRUE(log.completed);
-    EXPECT_EQ(text.textUtf8(), "2 / 5");
+    EXPECT_EQ(text.text(), "2 / 5");
     EXPECT_FLOAT_EQ(fill.fillAmount(), 0.4f);
     EXPECT_EQ(maxEvents, 0);
 
@@ -125,7 +125,7 @@ TEST_F(ProgressbarTest, AnimatingToAMultipleOfMaxEndsFullOnlyThroughAnimateIfNee
     Watch(bar.AnimateIfNeeded(), log);
     Advance(0.2 + 0.8 + 0.05);
     EXPECT_EQ(log.values, 1);
-    EXPECT_EQ(text.textUtf8(), "5 / 5");
+    EXPECT_EQ(text.text(), "5 / 5");
     EXPECT_FLOAT_EQ(fill.fillAmount(), 1);
     EXPECT_EQ(maxEvents, 1);
 
@@ -134,7 +134,7 @@ TEST_F(ProgressbarTest, AnimatingToAMultipleOfMaxEndsFullOnlyThroughAnimateIfNee
     Watch(bar.AnimateTo(15, 5), direct);
     Advance(0.2 + 0.4 + 0.05);
     EXPECT_EQ(direct.values, 1);
-    EXPECT_EQ(text.textUtf8(), "0 / 5");
+    EXPECT_EQ(text.text(), "0 / 5");
     EXPECT_EQ(maxEvents, 1);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ProgressbarTest, ASecondAnimationSilencesTheFirstAndGoesOnFromTheValueRea
     Advance(0.1);
     EXPECT_EQ(second.values, 1);
     EXPECT_TRUE(second.completed);
-    EXPECT_EQ(text.textUtf8(), "4 / 5");
+    EXPECT_EQ(text.text(), "4 / 5");
 
     Advance(2);
     EXPECT_EQ(first.values, 0);
@@ -191,7 +191,7 @@ TEST_F(ProgressbarTest, NoMaximumEndsAtOnceWithoutATween) {
     Watch(bar.AnimateTo(3, 0), log);
     EXPECT_EQ(log.values, 1);
     EXPECT_TRUE(log.completed);
-    EXPECT_EQ(text.textUtf8(), "3 / 0");
+    EXPECT_EQ(text.text(), "3 / 0");
     EXPECT_FLOAT_EQ(fill.fillAmount(), 0);
     EXPECT_EQ(bar.shown.size(), 1u);
     Advance(1);
@@ -217,7 +217,7 @@ TEST_F(ProgressbarTest, DestroyingTheBarEndsItsAnimation) {
     Engine::Object::Destroy(bar.gameObject());
     Advance(1);
     EXPECT_EQ(stream.values, 0);
-    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+    for (const auto& m : log.Messages()) ADD_FAILURE() << m.condition;
 }
 
 TEST_F(ProgressbarTest, FadesTheGroupAndDeactivatesAfterFadingOut) {

@@ -66,10 +66,10 @@ TEST_F(UserGemAmountTest, ShowsTheMaximumOnlyWhileHeadingForIt) {
         counter.TargetAmount = c.target;
         counter.SetGemAmount(c.amount);
         EXPECT_EQ(counter.GemAmount(), c.amount);
-        EXPECT_EQ(amount.textUtf8(), std::to_string(c.amount));
+        EXPECT_EQ(amount.text(), std::to_string(c.amount));
         EXPECT_EQ(maxText.gameObject().activeSelf(), c.maxShown) << c.max << " " << c.target;
         if (c.maxShown) {
-            EXPECT_EQ(maxText.textUtf8(), "/" + std::to_string(c.max));
+            EXPECT_EQ(maxText.text(), "/" + std::to_string(c.max));
         }
         EXPECT_EQ(amount.color(), Widgets::ToColor(c.color)) << c.amount << " of " << c.max;
     }

@@ -1,6 +1,6 @@
-// The text label the widgets write their counts into, and the small helpers
-// they share: 8-bit colours to engine colours and the number formats of the
-// count texts.
+// The text component the widgets write their counts into, and the small
+// helpers they share: 8-bit colours to engine colours and the number formats
+// of the count texts.
 #pragma once
 
 #include <string>
@@ -8,12 +8,13 @@
 
 #include "platform/engine/math.h"
 #include "platform/gfx/texture.h"
-#include "platform/uikit/text_component.h"
+#include "ui/text/zt_text.h"
 
 namespace Mirelo::Widgets {
 
-// The count texts' component. The widgets only set its text and colour.
-using CountText = UiKit::TextComponent;
+// The count texts' component (set with autoSetTextByKey off: the widgets
+// write the text).
+using CountText = ZtText;
 
 inline Engine::Color ToColor(Gfx::Color32 c) {
     return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};

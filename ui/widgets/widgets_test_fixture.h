@@ -1,19 +1,26 @@
 // Test fixture of the widgets: the screen-metrics fixture (a runtime on a
 // manual clock, the host bridge and a container with a bound
-// ScreenAspectManager) plus UI objects under a canvas and a clock that
-// advances in whole frames.
+// ScreenAspectManager, here also the event bus, localization and runtime
+// fonts that texts use) plus UI objects under a canvas and a clock that advances in whole
+// frames.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "foundation/events/event_store.h"
 #include "platform/engine/game_object.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
+#include "platform/text/test_fonts.h"
+#include "platform/uikit/text_component.h"
 #include "ui/screen/screen_test_fixture.h"
+#include "ui/text/font_manager.h"
+#include "ui/text/localization_manager.h"
 #include "ui/widgets/widget_text.h"
 
 namespace Mirelo::Testing {
@@ -24,6 +31,11 @@ struct WidgetsFixture : ScreenFixture {
     UiKit::RectTransform* canvasRect = nullptr;
 
     WidgetsFixture() {
+        container.Register<Events::EventStore>(
+            [] { return std::make_shared<Events::EventStore>(); });
+        LocalizationManager::Register(container);
+        bridge->Answer("getSystemFonts", std::vector<std::string>{Text::TestFonts::NotoSansPath()});
+        Utility::FontManager::Register(container);
         Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>("Canvas");
         go.AddComponent<UiKit::Canvas>();
         canvasRect = UiKit::RectTransform::Of(go);
@@ -42,8 +54,13 @@ struct WidgetsFixture : ScreenFixture {
                             Engine::Vector2 size = {100, 20}) {
         return MakeRect(name, parent, size).gameObject().AddComponent<UiKit::Image>();
     }
+    // A text renderer with its ZtText, which the widget writes.
     Widgets::CountText& MakeText(const std::string& name, UiKit::RectTransform* parent = nullptr) {
-        return MakeRect(name, parent).gameObject().AddComponent<Widgets::CountText>();
+        Engine::GameObject& go = MakeRect(name, parent).gameObject();
+        go.AddComponent<UiKit::TextComponent>();
+        auto& text = go.AddComponent<Widgets::CountText>(container);
+        text.autoSetTextByKey = false;
+        return text;
     }
 
     // Frames of kFrame until `seconds` have passed.
