@@ -9,14 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/startup/i_audio_bundle_manager.h"
-#include "core/startup/i_localization_manager.h"
 #include "core/startup/i_palette_asset.h"
-#include "core/startup/i_scene_manager.h"
-#include "core/startup/i_screen_aspect_manager.h"
 #include "core/startup/i_shader_variant_collection.h"
-#include "core/startup/i_tutorial_manager.h"
-#include "core/sync/scripted_host_fixture.h"
+#include "core/startup/start_up_test_fixture.h"
 #include "foundation/events/analytics_event.h"
 #include "foundation/events/analytics_event_extension.h"
 #include "foundation/events/event_names.h"
@@ -30,70 +25,6 @@ namespace {
 
 using Json::Value;
 
-constexpr const char* kUserFolder = "Mirelo.SaveSystem.UserSaveData";
-constexpr const char* kIslandFolder = "Mirelo.SaveSystem.IslandSaveData";
-constexpr const char* kConstantsFolder = "Mirelo.SaveSystem.GameConstantsSaveData";
-constexpr const char* kPricesFolder = "Mirelo.SaveSystem.GemProductSaveData";
-
-struct FakeTutorial : ITutorialManager {
-    struct Call {
-        std::string name;
-        bool isFinished;
-        bool onMainThread;
-    };
-    bool finished = false;
-    bool failReset = false;
-    int resets = 0;
-    std::vector<Call> calls;
-
-    std::string FirstHomeTutorialName() const override { return "Tutorial_1"; }
-    Async::Task<bool> IsFirstHomeTutorialFinished() override {
-        return Async::Task<bool>::FromResult(finished);
-    }
-    Async::Task<> SetScriptIsFinished(const std::string& name, bool isFinished) override {
-        calls.push_back({name, isFinished, Engine::Runtime::Current().loop().IsMainThread()});
-        if (name == "Tutorial_1") finished = isFinished;
-        return Async::Task<>::CompletedTask();
-    }
-    Async::Task<> Reset() override {
-        ++resets;
-        if (failReset)
-            return Async::Task<>::FromException(
-                std::make_exception_ptr(std::runtime_error("reset failed")));
-        return Async::Task<>::CompletedTask();
-    }
-};
-
-struct FakeAudio : IAudioBundleManager {
-    enum class Mode { Done, Pending, Fail } mode = Mode::Done;
-    Rx::Subject<Rx::Unit> pending;
-    Rx::Observable<Rx::Unit> Init() override {
-        if (mode == Mode::Fail) return Rx::Throw<Rx::Unit>(std::runtime_error("no audio sets"));
-        if (mode == Mode::Pending) return pending;
-        return Rx::Return(Rx::unit);
-    }
-};
-
-struct FakeScenes : ISceneManager {
-    std::vector<int32_t> started;
-    Rx::Observable<Rx::Unit> SwitchScene(int32_t scene) override {
-        started.push_back(scene);
-        return Rx::Never<Rx::Unit>();  // a switch that takes its time
-    }
-};
-
-struct FakeLocalization : ILocalizationManager {
-    std::vector<std::string> codes;
-    void UpdateCurrentLanguageCode(const std::string& code) override { codes.push_back(code); }
-    std::string GetLocalizedString(const std::string& key) override { return "loc:" + key; }
-};
-
-struct FakeScreen : IScreenAspectManager {
-    int bound = 0, unbound = 0;
-    void BindCallbacks() override { ++bound; }
-    void UnbindCallbacks() override { ++unbound; }
-};
-
 struct FakeShaders : IShaderVariantCollection {
     int warmed = 0;
     void WarmUp() override { ++warmed; }
@@ -104,53 +35,8 @@ struct FakePalette : IPaletteAsset {
     void Install() override { ++installed; }
 };
 
-template <class T>
-std::shared_ptr<T> Unowned(T* value) {
-    return std::shared_ptr<T>(std::shared_ptr<void>(), value);
-}
-
-class GameManagerTest : public ScriptedHostFixture {
+class GameManagerTest : public StartUpFixture {
   protected:
-    FakeTutorial tutorial;
-    FakeAudio audio;
-    FakeScenes scenes;
-    FakeLocalization localization;
-    FakeScreen screen;
-    GameManager* gameManager = nullptr;
-
-    GameManagerTest() {
-        container.Register<ITutorialManager>(
-            [this] { return Unowned<ITutorialManager>(&tutorial); });
-        container.Register<IAudioBundleManager>(
-            [this] { return Unowned<IAudioBundleManager>(&audio); });
-        container.Register<ISceneManager>([this] { return Unowned<ISceneManager>(&scenes); });
-        container.Register<ILocalizationManager>(
-            [this] { return Unowned<ILocalizationManager>(&localization); });
-        container.Register<IScreenAspectManager>(
-            [this] { return Unowned<IScreenAspectManager>(&screen); });
-        container.Register<IGameManager>([this] { return Unowned<IGameManager>(gameManager); });
-    }
-    ~GameManagerTest() override {
-        // The container hands the object out as IGameManager: it goes only
-        // once nothing is left running that may ask it.
-        for (int i = 0; i < 40; ++i)
-            Frame(0.05);
-        if (gameManager) Engine::World::Current().DestroyImmediate(&gameManager->gameObject());
-    }
-
-    // Wakes the start-up object; its start runs at the next frame.
-    GameManager& Wake() {
-        Engine::GameObject& object = Engine::World::Current().CreateGameObject("GameManager");
-        gameManager = &object.AddComponent<GameManager>(container);
-        return *gameManager;
-    }
-    // Wakes and starts it, and runs frames until the host has heard it is ready.
-    GameManager& StartUp(int maxFrames = 400) {
-        Wake();
-        for (int i = 0; i < maxFrames && !bridge->Count("onReady"); ++i)
-            Frames(1);
-        return *gameManager;
-    }
     void OnHost(const std::function<void()>& call) { OnHostThread(call); }
 
     std::vector<Value> Notifications() {
@@ -158,16 +44,6 @@ class GameManagerTest : public ScriptedHostFixture {
         for (const auto& call : bridge->CallsTo("scheduleNotification"))
             sent.push_back(Json::Parse(call.args.at(0).Get<std::string>()));
         return sent;
-    }
-    std::string LastActiveVersion() { return Get<PlayerPrefsManager>().LastActiveVersion(); }
-    void WriteLocalState() {
-        WriteSave(kConstantsFolder, 0, R"({"waterEnergyPerKey":6,"chestWithKeyInterval":60})");
-        WriteSave(kUserFolder, kUserId,
-                  R"({"userId":42,"gemAmount":7,"unlockedIslandIds":[1],
-                      "unlockedIslandCreatedTime":[1],"currentIslandId":1,"lastSyncAt":1})");
-        WriteSave(kIslandFolder, 1, R"({"islandId":1,"visibleCharacterGids":[5]})");
-        WriteSave(kPricesFolder, 0,
-                  R"({"islandProducts":[{"islandId":3,"productId":8,"price":50}]})");
     }
 };
 
