@@ -46,6 +46,7 @@
 #include "platform/java/in_process_backend.h"
 #include "tutorial/tutorial_services.h"
 #include "ui/navigation/navigation_back_key.h"
+#include "ui/scenes/transition_ui_view.h"
 #include "ui/services/ui_services.h"
 #include "ui/theme/colors.h"
 
@@ -383,6 +384,9 @@ struct Session::Impl {
         GameManager& gameManager = object.AddComponent<GameManager>();
         gameManager.colors = palette;
         object.AddComponent<Logger>();
+        // The first scene also holds the overlay that hides scene changes.
+        if (Engine::Scene* first = Engine::World::Current().GetActiveScene())
+            TransitionOverlay::Create(*first);
         loggerForwards.store(true);
         started = true;
 
