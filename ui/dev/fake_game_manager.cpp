@@ -65,9 +65,13 @@ FakeGameManager::FakeGameManager(DIContainer& container)
       _lazyAudioBundleManager(container),
       _lazySceneManager(container) {}
 
-FakeGameManager::~FakeGameManager() { _disposables.Dispose(); }
+FakeGameManager::~FakeGameManager() {
+    _disposables.Dispose();
+}
 
-Rx::Observable<bool> FakeGameManager::IsTutorialModeDidChange() { return Rx::Never<bool>(); }
+Rx::Observable<bool> FakeGameManager::IsTutorialModeDidChange() {
+    return Rx::Never<bool>();
+}
 
 Bridge::Client::VeloClient& FakeGameManager::Client() {
     Bridge::BridgeHolder* holder = _lazyBridgeHolder.Value();
@@ -101,17 +105,17 @@ void FakeGameManager::Start() {
                          .ObserveOnMainThread()
                          .Where([](const std::string& code) { return !code.empty(); })
                          .Subscribe([this](const std::string& code) {
-                             if (auto* l = Optional(_lazyLocalizationManager, "LocalizationManager"))
+                             if (auto* l =
+                                     Optional(_lazyLocalizationManager, "LocalizationManager"))
                                  l->UpdateCurrentLanguageCode(code);
                          }));
 
     // The local state first, so the stores hold their saved records (and the
     // constants their defaults) while the server is still being asked.
-    SyncManager& sync = *_lazySyncManager.Value();
-    _disposables.Add(
-        sync.InitAll()
-            .SelectMany([&sync](const Rx::Unit&) { return sync.SyncAll(); })
-            .Subscribe([](const Rx::Unit&) {}, [](const Rx::Error&) {}));
+    if (SyncManager* sync = Optional(_lazySyncManager, "SyncManager"))
+        _disposables.Add(sync->InitAll()
+                             .SelectMany([sync](const Rx::Unit&) { return sync->SyncAll(); })
+                             .Subscribe([](const Rx::Unit&) {}, [](const Rx::Error&) {}));
 
     if (IAudioBundleManager* audio = Optional(_lazyAudioBundleManager, "AudioBundleManager"))
         _disposables.Add(audio->Init().ObserveOnMainThread().Subscribe(
@@ -124,12 +128,13 @@ void FakeGameManager::Start() {
 
     // Each arrival charges on its own, on the host's thread; the user store
     // moves the charge to the main thread itself.
-    _disposables.Add(client.ConvertToEnergyEvent().Subscribe([this](const std::vector<Task>& tasks) {
-        UserManager* user = _lazyUserManager.Value();
-        if (!user) return;
-        _disposables.Add(user->Charge(tasks).Subscribe(
-            [](const Rx::Unit&) {}, [](const Rx::Error& e) { LogError("charge", e); }));
-    }));
+    _disposables.Add(
+        client.ConvertToEnergyEvent().Subscribe([this](const std::vector<Task>& tasks) {
+            UserManager* user = Optional(_lazyUserManager, "UserManager");
+            if (!user) return;
+            _disposables.Add(user->Charge(tasks).Subscribe(
+                [](const Rx::Unit&) {}, [](const Rx::Error& e) { LogError("charge", e); }));
+        }));
 
     client.SetDeviceInfo(
         {scaleFactor, screenTopPadding, scrennBottomPadding, Bridge::Client::StoreType{}});
@@ -139,6 +144,8 @@ void FakeGameManager::Update() {
     if (Input::Touch::Current().GetKeyDown('a')) SwitchToIsland();
 }
 
-void FakeGameManager::OnDestroy() { _disposables.Dispose(); }
+void FakeGameManager::OnDestroy() {
+    _disposables.Dispose();
+}
 
 }  // namespace Mirelo

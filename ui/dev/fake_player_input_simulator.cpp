@@ -4,6 +4,8 @@
 
 namespace Mirelo {
 
-void FakePlayerInputSimulator::Start() { Engine::Object::Destroy(this); }
+void FakePlayerInputSimulator::Start() {
+    Engine::Object::Destroy(this);
+}
 
 }  // namespace Mirelo

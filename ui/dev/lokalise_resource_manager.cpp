@@ -37,7 +37,8 @@ void LokaliseResourceManager::Load(const std::string& path) {
             if (value.is_string())
                 _dict[key] = value.get<std::string>();
             else
-                Engine::Log::Warning(std::string(kPrefix) + "the text of \"" + key + "\" is not a string");
+                Engine::Log::Warning(std::string(kPrefix) + "the text of \"" + key +
+                                     "\" is not a string");
         }
     } catch (const std::exception& e) {
         Engine::Log::Error(kPrefix + path + " does not parse: " + e.what());

@@ -18,8 +18,8 @@ BuildingProgressbar::~BuildingProgressbar() = default;
 
 void BuildingProgressbar::Start() {
     Progressbar::Start();
-    _subscriptions.Add(
-        PercentageDidReachMax().ObserveOnMainThread().Subscribe([this](Rx::Unit) { PulseArrow(); }));
+    _subscriptions.Add(PercentageDidReachMax().ObserveOnMainThread().Subscribe(
+        [this](Rx::Unit) { PulseArrow(); }));
 }
 
 void BuildingProgressbar::OnDestroy() {
@@ -30,24 +30,25 @@ void BuildingProgressbar::OnDestroy() {
 void BuildingProgressbar::PulseArrow() {
     _arrowTween.Kill(false);
     Engine::Ref<Engine::GameObject> arrow = rootArrow;
-    _arrowTween =
-        Tween::To([this] { return _arrowScale; },
-                  [this, arrow](float x) {
-                      _arrowScale = x;
-                      const float s = 1 + kArrowPulse * std::sin(std::numbers::pi_v<float> * x);
-                      if (arrow) arrow->transform().SetLocalScale({s, s, s});
-                  },
-                  1.0f, arrowDuration)
-            .SetEase(arrowEase)
-            .SetUpdate(Tween::UpdateType::Unscaled)
-            .SetLink(gameObject())
-            .OnComplete([this] { _arrowScale = 0; });
+    _arrowTween = Tween::To([this] { return _arrowScale; },
+                            [this, arrow](float x) {
+                                _arrowScale = x;
+                                const float s =
+                                    1 + kArrowPulse * std::sin(std::numbers::pi_v<float> * x);
+                                if (arrow) arrow->transform().SetLocalScale({s, s, s});
+                            },
+                            1.0f, arrowDuration)
+                      .SetEase(arrowEase)
+                      .SetUpdate(Tween::UpdateType::Unscaled)
+                      .SetLink(gameObject())
+                      .OnComplete([this] { _arrowScale = 0; });
 }
 
 void BuildingProgressbar::SetProgress(float value, float max) {
     _currentValue = value;
     const bool full = max > 0 && value / max >= 1;
-    if (auto* fill = imagePercentage.Get()) fill->SetFillAmount(full ? 1 : (max > 0 ? value / max : 0));
+    if (auto* fill = imagePercentage.Get())
+        fill->SetFillAmount(full ? 1 : (max > 0 ? value / max : 0));
     if (auto* arrow = imageArrow.Get())
         arrow->SetColor(Widgets::ToColor(full ? _filledColor : _unfilledColor));
     if (auto* text = textPercentage.Get())

@@ -52,8 +52,8 @@ TEST_F(BuildingProgressbarTest, CapsTheFillAndColoursTheArrowByFullness) {
         bar.SetProgress(c.value, c.max);
         EXPECT_FLOAT_EQ(fill.fillAmount(), c.fill) << c.value << " of " << c.max;
         EXPECT_EQ(arrowImage.color(), Widgets::ToColor(c.arrow)) << c.value << " of " << c.max;
-        EXPECT_EQ(text.text(), std::string("<size=14><b>") + c.count +
-                                       "</b></size> <size=12>/ " + c.max_text + "</size>");
+        EXPECT_EQ(text.text(), std::string("<size=14><b>") + c.count + "</b></size> <size=12>/ " +
+                                   c.max_text + "</size>");
     }
 }
 
@@ -77,8 +77,8 @@ TEST_F(BuildingProgressbarTest, ItemIconIsGreyedUntilCollectedOrUnlocked) {
         bar.Init(c.current, 5, sprite, c.unlocked);
         EXPECT_EQ(item.gameObject().activeSelf(), bar.enableWithItem);
         EXPECT_EQ(icon.material() == bar.tintMaterial, c.tinted);
-        EXPECT_EQ(icon.color(), c.tinted ? Widgets::ToColor({120, 121, 122, 255})
-                                         : Engine::Color::white());
+        EXPECT_EQ(icon.color(),
+                  c.tinted ? Widgets::ToColor({120, 121, 122, 255}) : Engine::Color::white());
     }
     Colors::SetInstance(nullptr);
 }
@@ -131,7 +131,7 @@ TEST_F(NonClipProgressbarTest, ResizesTheFillWithinThePadding) {
         {6, 5, 280, "6 / 5"},
         {2.5f, 5, 140, "2 / 5"},  // halves to even
         {3.5f, 5.9f, 3.5f / 5.9f * 280, "4 / 5"},
-        {0, 0, 0, "0 / 0"},       // no maximum: empty, never NaN
+        {0, 0, 0, "0 / 0"},  // no maximum: empty, never NaN
         {-1, 5, 0, "-1 / 5"},
     };
     for (const Case& c : cases) {

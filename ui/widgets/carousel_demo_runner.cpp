@@ -10,6 +10,8 @@ void CarouselDemoRunner::Start() {
              }).SetLink(gameObject());
 }
 
-void CarouselDemoRunner::OnDestroy() { _delay.Kill(false); }
+void CarouselDemoRunner::OnDestroy() {
+    _delay.Kill(false);
+}
 
 }  // namespace Mirelo

@@ -14,9 +14,8 @@ namespace {
 using CarouselDemoRunnerTest = Testing::WidgetsFixture;
 
 TEST_F(CarouselDemoRunnerTest, SetsTheCarouselUpOneSecondOfGameTimeAfterStart) {
-    auto& carousel = MakeRect("Carousel", nullptr, {360, 780})
-                         .gameObject()
-                         .AddComponent<Carousel>(container);
+    auto& carousel =
+        MakeRect("Carousel", nullptr, {360, 780}).gameObject().AddComponent<Carousel>(container);
     auto& runner = MakeRect("Runner").gameObject().AddComponent<CarouselDemoRunner>();
     runner.carousel = carousel;
     auto texture = std::make_shared<Gfx::Texture2D>(4, 4);

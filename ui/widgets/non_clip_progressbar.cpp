@@ -15,7 +15,9 @@ NonClipProgressbar::NonClipProgressbar(DIContainer& container)
 
 NonClipProgressbar::~NonClipProgressbar() = default;
 
-void NonClipProgressbar::Awake() { SetProgress(_latestValueBeforeAwake, _latestMaxBeforeAwake); }
+void NonClipProgressbar::Awake() {
+    SetProgress(_latestValueBeforeAwake, _latestMaxBeforeAwake);
+}
 
 UiKit::RectTransform* NonClipProgressbar::BackgroundRect() {
     if (!_lazyRectTransform)

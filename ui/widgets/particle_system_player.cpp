@@ -12,7 +12,8 @@ void ParticleSystemPlayer::PlayParticle() {
 
 void ParticleSystemPlayer::StopParticle() {
     for (auto& system : particleSystems)
-        if (auto* s = system.Get()) s->Stop(true, Gfx::ParticleSystemStopBehavior::StopEmittingAndClear);
+        if (auto* s = system.Get())
+            s->Stop(true, Gfx::ParticleSystemStopBehavior::StopEmittingAndClear);
 }
 
 void ParticleSystemPlayer::ClearAllParticle() {
@@ -31,7 +32,8 @@ void ParticleSystemPlayer::SetScale(float scale) {
         _savedOriginalScales.clear();
         for (auto& system : colorParticles) {
             auto* s = system.Get();
-            _savedOriginalScales.push_back(s ? s->transform().localScale() : Engine::Vector3::one());
+            _savedOriginalScales.push_back(s ? s->transform().localScale()
+                                             : Engine::Vector3::one());
         }
     }
     for (size_t i = 0; i < colorParticles.size() && i < _savedOriginalScales.size(); ++i)

@@ -14,9 +14,8 @@ struct ParticleSystemPlayerTest : Testing::WidgetsFixture {
         Engine::GameObject::Create("Player").AddComponent<ParticleSystemPlayer>();
 
     Gfx::ParticleSystem& MakeSystem(const std::string& name, Engine::Transform* parent = nullptr) {
-        auto& system =
-            Engine::GameObject::Create(name, parent ? parent : &player.transform())
-                .AddComponent<Gfx::ParticleSystem>();
+        auto& system = Engine::GameObject::Create(name, parent ? parent : &player.transform())
+                           .AddComponent<Gfx::ParticleSystem>();
         system.main().playOnAwake = false;
         system.emission().rateOverTime = 100;
         return system;

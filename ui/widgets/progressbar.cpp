@@ -32,9 +32,13 @@ void Progressbar::Start() {
     if (auto* group = canvasGroup.Get()) group->SetAlpha(initialAlpha);
 }
 
-void Progressbar::OnDisable() { _currentAnimateValue = -1; }
+void Progressbar::OnDisable() {
+    _currentAnimateValue = -1;
+}
 
-void Progressbar::OnDestroy() { EndAnimation(); }
+void Progressbar::OnDestroy() {
+    EndAnimation();
+}
 
 void Progressbar::SetTextColor(Gfx::Color32 color) {
     if (auto* text = textPercentage.Get()) text->SetColor(Widgets::ToColor(color));

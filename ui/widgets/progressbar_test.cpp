@@ -82,10 +82,9 @@ TEST_F(ProgressbarTest, ShowsValueOverMaxWithGeneralNumbers) {
         const char* text;
     };
     const Case cases[] = {
-        {3, 5, 0.6f, "3 / 5"},
-        {2.5f, 10, 0.25f, "2.5 / 10"},
-        {7, 5, 1, "7 / 5"},   // the image clamps
-        {0, 0, 0, "0 / 0"},   // no maximum: empty, never NaN
+        {3, 5, 0.6f, "3 / 5"}, {2.5f, 10, 0.25f, "2.5 / 10"},
+        {7, 5, 1, "7 / 5"},  // the image clamps
+        {0, 0, 0, "0 / 0"},  // no maximum: empty, never NaN
         {3, -1, 0, "3 / -1"},
     };
     for (const Case& c : cases) {
@@ -217,7 +216,8 @@ TEST_F(ProgressbarTest, DestroyingTheBarEndsItsAnimation) {
     Engine::Object::Destroy(bar.gameObject());
     Advance(1);
     EXPECT_EQ(stream.values, 0);
-    for (const auto& m : log.Messages()) ADD_FAILURE() << m.condition;
+    for (const auto& m : log.Messages())
+        ADD_FAILURE() << m.condition;
 }
 
 TEST_F(ProgressbarTest, FadesTheGroupAndDeactivatesAfterFadingOut) {

@@ -10,7 +10,9 @@ namespace Mirelo {
 
 class RemoveNodeEvent {
   public:
-    void AddListener(std::function<void(int)> listener) { _listeners.push_back(std::move(listener)); }
+    void AddListener(std::function<void(int)> listener) {
+        _listeners.push_back(std::move(listener));
+    }
     void RemoveAllListeners() { _listeners.clear(); }
     // Calls the listeners added before this call, in order.
     void Invoke(int node) {

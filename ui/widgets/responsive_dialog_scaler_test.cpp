@@ -30,9 +30,9 @@ TEST_F(ResponsiveDialogScalerTest, ScalesOnlyADialogTooWideForTheScreen) {
     const Case cases[] = {
         {3, 990, 330.0f / 375},  // 330 of 360 points: over 90 %
         {0, 990, 330.0f / 375},
-        {3, 900, 1},             // 300 of 360: fits
-        {2, 960, 1},             // 480 of 540: fits
-        {2, 1000, 500.0f / 375}, // 500 of 540
+        {3, 900, 1},              // 300 of 360: fits
+        {2, 960, 1},              // 480 of 540: fits
+        {2, 1000, 500.0f / 375},  // 500 of 540
     };
     for (const Case& c : cases) {
         SendDeviceInfo({c.hostScale, 0, 0, {}});
@@ -42,7 +42,8 @@ TEST_F(ResponsiveDialogScalerTest, ScalesOnlyADialogTooWideForTheScreen) {
         s._scaleRoot = root;
         s._controlGroup = controls;
         s.UpdateScale();
-        EXPECT_NEAR(root.localScale().x, c.expectedScale, 1e-5f) << c.hostScale << " " << c.controlWidth;
+        EXPECT_NEAR(root.localScale().x, c.expectedScale, 1e-5f)
+            << c.hostScale << " " << c.controlWidth;
         EXPECT_EQ(root.localScale().x, root.localScale().y);
         Engine::Object::DestroyImmediate(&s);
     }

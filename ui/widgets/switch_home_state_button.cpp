@@ -10,8 +10,8 @@ void SwitchHomeStateButton::SetStyle(ButtonStyle style) {
     if (auto* background = imageBackground.Get())
         background->SetColor(ColorScheme::ToColor(gold ? ColorScheme::SECONDARY_YELLOW_30
                                                        : ColorScheme::WHITE_ALPHA(8)));
-    const Engine::Color foreground = ColorScheme::ToColor(
-        gold ? ColorScheme::BLACK_ALPHA(6) : ColorScheme::SUNRISE_PRIMARY_DEEP);
+    const Engine::Color foreground = ColorScheme::ToColor(gold ? ColorScheme::BLACK_ALPHA(6)
+                                                               : ColorScheme::SUNRISE_PRIMARY_DEEP);
     if (auto* icon = imageLeftIcon.Get()) icon->SetColor(foreground);
     if (auto* label = textCenterText.Get()) label->SetColor(foreground);
     if (auto* icon = imageRightIcon.Get()) icon->SetColor(foreground);

@@ -127,26 +127,26 @@ Rx::Observable<Rx::Unit> UserGemAmount::Bounce() {
     if (auto* particles = particleBounce.Get()) particles->PlayParticle();
 
     const Engine::ObjectId self = id();
-    _bounceTween =
-        Tween::To([this] { return _bounceValue; },
-                  [this, self](float x) {
-                      if (!Engine::ObjectSlots::IsAlive(self)) return;
-                      _bounceValue = x;
-                      const float s = 1 + bounceScale * std::sin(std::numbers::pi_v<float> * x);
-                      transform().SetLocalScale({s, s, s});
-                  },
-                  1.0f, bounceDuration)
-            .SetEase(bounceEase)
-            .SetLink(gameObject())
-            .OnComplete([this, self, subject] {
-                if (!Engine::ObjectSlots::IsAlive(self)) return;
-                if (_bounceAnimationSubject == subject) {
-                    _bounceAnimationSubject.reset();
-                    _bounceTween = {};
-                }
-                subject->OnNext(Rx::Unit{});
-                subject->OnCompleted();
-            });
+    _bounceTween = Tween::To([this] { return _bounceValue; },
+                             [this, self](float x) {
+                                 if (!Engine::ObjectSlots::IsAlive(self)) return;
+                                 _bounceValue = x;
+                                 const float s =
+                                     1 + bounceScale * std::sin(std::numbers::pi_v<float> * x);
+                                 transform().SetLocalScale({s, s, s});
+                             },
+                             1.0f, bounceDuration)
+                       .SetEase(bounceEase)
+                       .SetLink(gameObject())
+                       .OnComplete([this, self, subject] {
+                           if (!Engine::ObjectSlots::IsAlive(self)) return;
+                           if (_bounceAnimationSubject == subject) {
+                               _bounceAnimationSubject.reset();
+                               _bounceTween = {};
+                           }
+                           subject->OnNext(Rx::Unit{});
+                           subject->OnCompleted();
+                       });
     return subject->AsObservable();
 }
 

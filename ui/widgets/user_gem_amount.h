@@ -77,7 +77,8 @@ class UserGemAmount : public Engine::Component {
 
   private:
     Tween::TweenHandle FadeTo(float alpha);
-    static void CutShort(std::shared_ptr<Rx::Subject<Rx::Unit>>& subject, Tween::TweenHandle& tween);
+    static void CutShort(std::shared_ptr<Rx::Subject<Rx::Unit>>& subject,
+                         Tween::TweenHandle& tween);
 
     int _gemAmount = 0;
     float _bounceValue = 0;

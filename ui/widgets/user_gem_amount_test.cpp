@@ -54,11 +54,9 @@ TEST_F(UserGemAmountTest, ShowsTheMaximumOnlyWhileHeadingForIt) {
         Gfx::Color32 color;
     };
     const Case cases[] = {
-        {10, 12, 9, true, kNormal},
-        {10, 12, 10, true, kMax},
-        {10, 8, 10, false, kMax},   // at the maximum but not heading past it
-        {10, 9, 3, false, kNormal},
-        {-1, 12, 9, false, kNormal},
+        {10, 12, 9, true, kNormal},     {10, 12, 10, true, kMax},
+        {10, 8, 10, false, kMax},  // at the maximum but not heading past it
+        {10, 9, 3, false, kNormal},     {-1, 12, 9, false, kNormal},
         {-1, 100, 100, false, kNormal},
     };
     for (const Case& c : cases) {

@@ -30,8 +30,12 @@ std::string FormatGeneral(float value) {
     return std::string(buffer, end);
 }
 
-std::string FormatRounded(float value) { return FormatWhole(std::nearbyint(value)); }
+std::string FormatRounded(float value) {
+    return FormatWhole(std::nearbyint(value));
+}
 
-std::string FormatTruncated(float value) { return FormatWhole(std::trunc(value)); }
+std::string FormatTruncated(float value) {
+    return FormatWhole(std::trunc(value));
+}
 
 }  // namespace Mirelo::Widgets

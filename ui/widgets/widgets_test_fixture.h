@@ -13,10 +13,10 @@
 
 #include "foundation/events/event_store.h"
 #include "platform/engine/game_object.h"
+#include "platform/text/test_fonts.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
-#include "platform/text/test_fonts.h"
 #include "platform/uikit/text_component.h"
 #include "ui/screen/screen_test_fixture.h"
 #include "ui/text/font_manager.h"
