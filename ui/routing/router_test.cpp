@@ -169,6 +169,62 @@ TEST_F(RoutingFixture, RouteToKeepsAContextOfTheSameIdAndMakesOneForAnother) {
     parent->GetViewModel()->result.OnNext(0);
 }
 
+// A screen whose view hands over one more result while it is being
+// destroyed, as a view whose pending animation ends on its disable does.
+class EchoView : public UIView<Testing::ScreenModel> {
+  public:
+    AnimatorRef GetAnimator() override { return {}; }
+    void OnDisable() override {
+        if (viewModel) viewModel->result.OnNext(9);
+    }
+};
+
+class EchoRouter : public PrefabRouter<EchoView, Testing::ScreenModel, int> {
+  public:
+    EchoRouter(std::shared_ptr<IRouterContext> context, Testing::Journal& journal)
+        : PrefabRouter(std::move(context)), _journal(journal) {
+        GetViewModel();
+    }
+    std::string contextId() const override { return Testing::kScene; }
+    std::string viewReourcePath() const override { return "Routing/Echo"; }
+
+  protected:
+    std::shared_ptr<Testing::ScreenModel> CreateViewModel() override {
+        return std::make_shared<Testing::ScreenModel>();
+    }
+    Rx::Observable<int> Execute() override { return GetViewModel()->result.AsObservable(); }
+    void AfterDetach(const int& result) override {
+        _journal.push_back("AfterDetach(" + std::to_string(result) + ")");
+    }
+
+  private:
+    Testing::Journal& _journal;
+};
+
+TEST_F(RoutingFixture, AResultHandedOverWhileTheViewIsDestroyedDetachesNothingTwice) {
+    Engine::TemplateRegistry::Register(
+        "Routing/Echo", [](Engine::GameObject& root) { root.AddComponent<EchoView>(); });
+    auto context = Context();
+    Recorder<Rx::Unit> unloads;
+    unloads.SubscribeTo(context->UnloadSceneCompleteEvent());
+    auto router = MakeRouter<EchoRouter>(context, journal);
+    Events seen;
+    router->Activate().Subscribe([&](int r) { seen.push_back(std::to_string(r)); });
+    Frame();
+    ASSERT_NE(router->GetViewObject(), nullptr);
+
+    router->GetViewModel()->result.OnNext(1);
+    EXPECT_EQ(seen, (Events{"9", "1"}));
+    EXPECT_EQ(journal, (Testing::Journal{"AfterDetach(1)"}));
+    EXPECT_TRUE(context->IsEmpty());
+    EXPECT_EQ(router->GetViewObject(), nullptr);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "already detached"));
+    Frame();
+    EXPECT_EQ(unloads.events(), (Events{"()"}));
+    EXPECT_EQ(LoadedScene(), nullptr);
+    Engine::TemplateRegistry::Unregister("Routing/Echo");
+}
+
 struct FailureCase {
     const char* name;
     std::string scene;

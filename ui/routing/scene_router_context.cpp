@@ -64,17 +64,24 @@ Rx::Observable<IRouterPtr> SceneRouterContext::DidAttachRouter(IRouterPtr router
 void SceneRouterContext::DetachRouter(IRouterPtr router) {
     auto it = std::find(_routers.begin(), _routers.end(), router);
     if (it == _routers.end()) throw std::invalid_argument(kRouterNotFoundMessage);
+    // Clearing the router's context may drop the last other owner of this one.
+    std::shared_ptr<SceneRouterContext> keepAlive = weak_from_this().lock();
+    Engine::GameObject* view = nullptr;
     try {
-        if (Engine::GameObject* view = router->GetViewObject())
-            Engine::Object::DestroyImmediate(view);
+        view = router->GetViewObject();
     } catch (...) {
         Engine::Log::Exception(
             std::current_exception(),
             std::string(kPrefix) + "no view to destroy for a router of " + _sceneName);
     }
+    // Off the list before the view goes: the view's own callbacks may hand
+    // over another result, and that must not detach the router again.
     router->setContext(nullptr);
-    _routers.erase(std::find(_routers.begin(), _routers.end(), router));
-    if (!_routers.empty()) return;
+    _routers.erase(it);
+    const bool wasLast = _routers.empty();
+    if (view) Engine::Object::DestroyImmediate(view);
+    // A router that attached meanwhile keeps the scene.
+    if (!wasLast || !_routers.empty()) return;
 
     _currentRouter = nullptr;
     UnloadScene();
