@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text/arabic_shaper.h"
+#include "platform/text/utf16.h"
 
 namespace Mirelo::Utility {
 
@@ -18,6 +19,18 @@ bool IsLamAlefLigature(char16_t ch) {
 
 bool IsShapedRTL(char16_t ch) {
     return TextFormat::IsRTLCharacter(ch) || IsLamAlefLigature(ch);
+}
+
+// Reverses [first, last) by code unit, then puts each surrogate pair back in
+// order: a character outside the basic plane (an emoji) stays one valid
+// character instead of two lone halves.
+void ReverseKeepingPairs(std::u16string::iterator first, std::u16string::iterator last) {
+    std::reverse(first, last);
+    for (auto it = first; it != last && it + 1 != last; ++it)
+        if (Text::IsLowSurrogate(*it) && Text::IsHighSurrogate(*(it + 1))) {
+            std::iter_swap(it, it + 1);
+            ++it;
+        }
 }
 
 }  // namespace
@@ -57,7 +70,7 @@ std::u16string TextFormat::FormatRTLText(std::u16string_view text, bool reverseR
     std::u16string chars = ReplaceArabicCharacter(text);
     if (chars.empty()) return chars;
     const bool rtl = IsShapedRTL(chars.front());
-    if (rtl && reverseRTLPrefixText) std::reverse(chars.begin(), chars.end());
+    if (rtl && reverseRTLPrefixText) ReverseKeepingPairs(chars.begin(), chars.end());
 
     // Reverses each maximal stretch whose direction differs from the first
     // character's.
@@ -70,8 +83,8 @@ std::u16string TextFormat::FormatRTLText(std::u16string_view text, bool reverseR
         const size_t start = i;
         while (i < chars.size() && IsShapedRTL(chars[i]) != rtl)
             ++i;
-        std::reverse(chars.begin() + static_cast<std::ptrdiff_t>(start),
-                     chars.begin() + static_cast<std::ptrdiff_t>(i));
+        ReverseKeepingPairs(chars.begin() + static_cast<std::ptrdiff_t>(start),
+                            chars.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return chars;
 }

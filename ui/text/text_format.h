@@ -40,7 +40,7 @@ class TextFormat {
 
     // The text ready for a renderer laying out in the direction of its first
     // character. reverseRTLPrefixText reverses the whole text first when that
-    // character is right to left.
+    // character is right to left. Surrogate pairs keep their order.
     static std::u16string FormatRTLText(std::u16string_view text, bool reverseRTLPrefixText);
 };
 

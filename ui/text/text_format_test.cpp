@@ -65,6 +65,10 @@ TEST(TextFormat, FormatRTLTextReversesStretchesAgainstTheFirstCharactersDirectio
         // The lam-alef ligature still reads as right to left.
         {"opening lam-alef", u"\u0644\u0627 12", false, u"\uFEFB21 "},
         {"inner lam-alef", u"\u0633\u0644\u0627 12", false, u"\uFEB3\uFEFC21 "},
+        // A character outside the basic plane moves whole, its halves in order.
+        {"emoji in hebrew", u"\u05D0\u05D1 \U0001F600!", false, u"\u05D0\u05D1!\U0001F600 "},
+        {"emoji pair in hebrew", u"\u05D0 \U0001F600\U0001F601", false,
+         u"\u05D0\U0001F601\U0001F600 "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TextFormat::FormatRTLText(c.input, c.reversePrefix), c.expected) << c.name;
