@@ -11,8 +11,22 @@
 #include <thread>
 #include <vector>
 
+#include "core/audio/audio_bundle_manager.h"
+#include "core/constants/game_constants_manager.h"
+#include "core/constants/gem_product_manager.h"
+#include "core/island/island_manager.h"
+#include "core/outfits/outfit_manager.h"
 #include "core/preferences/player_prefs_manager.h"
+#include "core/sync/sync_manager.h"
+#include "core/user/user_manager.h"
 #include "foundation/events/event_store.h"
+#include "foundation/save_system/persistence_paths.h"
+#include "host_link/api/api_provider.h"
+#include "host_link/bridge/bridge_test_fixture.h"
+#include "host_link/dialogs/dialog_manager.h"
+#include "host_link/dialogs/share_manager.h"
+#include "host_link/request/async_request_manager.h"
+#include "host_link/tasks/task_store.h"
 
 namespace Mirelo::ContainerTesting {
 struct ServiceA {};
@@ -282,6 +296,53 @@ TEST(DIContainer, SetUpRegistersTheServicesInTheBuild) {
     container.SetUp();
     EXPECT_NE(container.GetObject<PlayerPrefsManager>(), nullptr);
     EXPECT_NE(container.GetObject<Events::EventStore>(), nullptr);
+}
+
+// The table's services over a host: none is built by SetUp itself, each is
+// built on its first request and the same instance comes back afterwards.
+struct SetUpServices : Mirelo::Testing::BridgeFixture {
+    SetUpServices() {
+        SaveSystem::PersistencePaths::SetPersistentDataPath(
+            runtime.application().persistentDataPath());
+    }
+    ~SetUpServices() override { SaveSystem::PersistencePaths::Reset(); }
+
+    template <class T>
+    void ExpectBuiltOnce(DIContainer& container, const char* name) {
+        T* first = container.GetObject<T>();
+        EXPECT_NE(first, nullptr) << name;
+        EXPECT_EQ(container.GetObject<T>(), first) << name;
+    }
+};
+
+TEST_F(SetUpServices, EveryServiceOfTheTableIsBuiltOnItsFirstRequestOnly) {
+    // A bridge holder hands the host its client when it is built.
+    const size_t clientsBefore = holderClass->Count("setVeloClient");
+    DIContainer container;
+    container.SetUp();
+    EXPECT_EQ(holderClass->Count("setVeloClient"), clientsBefore) << "SetUp builds nothing";
+
+    ExpectBuiltOnce<Utility::DialogManager>(container, "DialogManager");
+    EXPECT_EQ(holderClass->Count("setVeloClient"), clientsBefore + 1)
+        << "the dialog manager's factory built the bridge holder on the way";
+    ExpectBuiltOnce<Utility::APIProvider>(container, "APIProvider");
+    ExpectBuiltOnce<Utility::ShareManager>(container, "ShareManager");
+    ExpectBuiltOnce<Bridge::BridgeHolder>(container, "BridgeHolder");
+    ExpectBuiltOnce<Utility::AsyncRequestManager>(container, "AsyncRequestManager");
+    ExpectBuiltOnce<TaskStore>(container, "TaskStore");
+    ExpectBuiltOnce<PlayerPrefsManager>(container, "PlayerPrefsManager");
+    ExpectBuiltOnce<IslandManager>(container, "IslandManager");
+    ExpectBuiltOnce<OutfitManager>(container, "OutfitManager");
+    ExpectBuiltOnce<SyncManager>(container, "SyncManager");
+    ExpectBuiltOnce<IUserStatusSync>(container, "IUserStatusSync");
+    ExpectBuiltOnce<Events::EventStore>(container, "EventStore");
+    ExpectBuiltOnce<UserManager>(container, "UserManager");
+    ExpectBuiltOnce<GemProductManager>(container, "GemProductManager");
+    ExpectBuiltOnce<AudioBundleManager>(container, "AudioBundleManager");
+    ExpectBuiltOnce<IAudioBundleManager>(container, "IAudioBundleManager");
+    ExpectBuiltOnce<GameConstantsManager>(container, "GameConstantsManager");
+    EXPECT_EQ(holderClass->Count("setVeloClient"), clientsBefore + 1) << "one bridge holder";
+    EXPECT_EQ(container.GetObject<IGameManager>(), nullptr) << "no start-up object is loaded";
 }
 
 TEST(DIContainer, SetUpRunsProvidedRegistrationsInTheirPlace) {

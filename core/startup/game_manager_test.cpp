@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,6 +19,7 @@
 #include "foundation/events/event_names.h"
 #include "foundation/events/event_store_reactive_extensions.h"
 #include "foundation/utility/time_stamp_util.h"
+#include "platform/engine/file_util.h"
 #include "platform/engine/world.h"
 #include "platform/rx/task_conversions.h"
 
@@ -97,6 +100,35 @@ TEST_F(GameManagerTest, StartUpLoadsTheLocalStateOfEveryStoreWhenTheServerIsAway
     EXPECT_EQ(Get<IslandManager>().IslandStatus().Value()->visibleCharacterGids,
               (std::vector<int>{5}));
     EXPECT_EQ(Get<GemProductManager>().GemProductStatus().Value()->islandProducts.size(), 1u);
+}
+
+TEST_F(GameManagerTest, StartUpCallsTheHostInItsOrder) {
+    WriteLocalState();
+    Get<PlayerPrefsManager>().SetLastActiveVersion(runtime.application().version());
+    StartUp();
+    Frames(200);  // the background sync ends
+
+    std::vector<std::string> calls;
+    for (const auto& call : bridge->Calls())
+        calls.push_back(call.method);
+    auto first = [&](const char* method) {
+        return std::find(calls.begin(), calls.end(), method) - calls.begin();
+    };
+    const auto ready = first("onReady");
+    ASSERT_LT(ready, static_cast<std::ptrdiff_t>(calls.size()));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "onReady"), 1);
+    // The local loads ask for the user and the tasks completed since the last
+    // sync before the server sync sends anything; it starts with the constants.
+    EXPECT_LT(first("getUserId"), first("getCompletedTasks"));
+    EXPECT_LT(first("getCompletedTasks"), first("sendRequest"));
+    ASSERT_FALSE(NetworkUris().empty());
+    EXPECT_EQ(NetworkUris().front(), "/gaming_constants");
+    // Analytics reach the host only from the forwarder made just before the
+    // ready call: the local user load's "island_count" never does, the
+    // sync's does.
+    EXPECT_GT(first("setUserProperty"), ready);
+    EXPECT_GT(first("logAnalyticsEvent"), ready);
+    EXPECT_LT(first("setUserProperty"), static_cast<std::ptrdiff_t>(calls.size()));
 }
 
 TEST_F(GameManagerTest, AFailedAudioLoadStopsTheReadyChain) {
@@ -295,6 +327,48 @@ TEST_F(GameManagerTest, CompletedTasksChargeOnlyWhenThereAreAny) {
     OnHost([&] { api.Call<void>("convertToEnergy", task); });
     Frames(2);
     EXPECT_EQ(charges, 1);
+}
+
+TEST_F(GameManagerTest, CompletedTasksBecomeKeysAtOnePerKeyWhileTheFirstHomeTutorialRuns) {
+    WriteLocalState();  // 6 energy per key; no energy, no keys
+    Get<PlayerPrefsManager>().SetLastActiveVersion(runtime.application().version());
+    GoOffline();
+    StartUp();
+    ASSERT_EQ(bridge->Count("onReady"), 1u);
+    Frames(200);  // the background sync has fallen back to the local records
+    ASSERT_TRUE(gameManager->IsTutorialMode());
+
+    std::vector<UserManager::Record> published;
+    auto watching = Get<UserManager>().UserStatus().Skip(1).Subscribe(
+        [&](const UserManager::Record& r) { published.push_back(r); });
+    auto complete = [this](bool isGreatBall) {
+        const std::string tasks =
+            std::string(R"([{"id":1,"title":"t","tagColor":0,)") +
+            R"("tagTextColor":0,"tagShadowColor":0,"isGreatBall":)" +
+            (isGreatBall ? "true" : "false") +
+            R"(,"dueDate":0,"isReminderEnabled":false,"checkListItemCount":0}])";
+        OnHost([&] { api.Call<void>("convertToEnergy", tasks); });
+        Frames(2);
+    };
+    auto saved = [this](const char* member) {
+        return Json::Parse(*Engine::ReadFileText(SavePath(kUserFolder, kUserId)))[member];
+    };
+
+    complete(true);  // 2 energy at 1 per key
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published.back()->keysLeft, 2);
+    EXPECT_EQ(published.back()->energy, 0);
+    EXPECT_EQ(saved("keysLeft"), 2);
+
+    OnHost([&] { api.Call<void>("setTutorialScriptIsFinished", std::string("Tutorial_1"), true); });
+    Frames(1);
+    ASSERT_FALSE(gameManager->IsTutorialMode());
+    complete(false);  // 1 + 6 x 2 at 6 per key: the held keys are re-based
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published.back()->keysLeft, 2);
+    EXPECT_EQ(published.back()->energy, 1);
+    EXPECT_EQ(saved("keysLeft"), 2);
+    EXPECT_EQ(saved("energy"), 1);
 }
 
 TEST_F(GameManagerTest, TheTutorialFlagIsStoredOnTheMainThreadAndOnlyTutorial1Reports) {

@@ -200,6 +200,161 @@ INSTANTIATE_TEST_SUITE_P(Steps, SyncAllStepFailure,
                                            StepFailure{"prices", "/islands"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A bad answer of one step, at start-up's order: the local loads, then the
+// full sync. The failed store keeps its saved record and logs why, every store
+// keeps a valid record, and the next sync with good answers repairs it.
+struct BadAnswer {
+    const char* name;
+    const char* store;  // constants, user, islands or prices
+    const char* uri;
+    ServerAnswer answer;
+    const char* logged;
+};
+
+class SyncAllBadAnswer : public SyncManagerTest, public ::testing::WithParamInterface<BadAnswer> {
+  protected:
+    static constexpr const char* kConstants =
+        R"({"waterEnergyPerKey":6,"chestWithKeyInterval":60})";
+    static constexpr const char* kIsland = R"({"islandId":1,"visibleCharacterGids":[5]})";
+    static constexpr const char* kPrices =
+        R"({"islandProducts":[{"islandId":3,"productId":8,"price":50}]})";
+
+    void WriteLocalState() {
+        WriteSave(kConstantsFolder, 0, kConstants);
+        WriteSave(kUserFolder, kUserId,
+                  R"({"userId":42,"gemAmount":7,"unlockedIslandIds":[1],
+                      "unlockedIslandCreatedTime":[1],"currentIslandId":1,"lastSyncAt":1})");
+        WriteSave(kIslandFolder, 1, kIsland);
+        WriteSave(kPricesFolder, 0, kPrices);
+    }
+    std::string Saved(const char* folder, int64_t key) {
+        return Engine::ReadFileText(SavePath(folder, key)).value_or("");
+    }
+    // Whether the store named `store` shows the local records (else the
+    // server's), in memory and in its file.
+    void ExpectLocal(const std::string& store, bool local) {
+        const SaveSystem::IslandProduct localPrice(3, 8, 50), serverPrice(2, 100, 300);
+        if (store == "constants") {
+            EXPECT_EQ(Get<GameConstantsManager>().EnergyPerKey(), local ? 6 : 4);
+            EXPECT_EQ(Saved(kConstantsFolder, 0) == kConstants, local);
+        } else if (store == "user") {
+            EXPECT_EQ(User()->gemAmount, local ? 7 : 120);
+            EXPECT_EQ(Json::Parse(Saved(kUserFolder, kUserId))["gemAmount"], local ? 7 : 120);
+        } else if (store == "islands") {
+            EXPECT_EQ(Saved(kIslandFolder, 1) == kIsland, local);
+        } else {
+            ASSERT_FALSE(
+                Get<GemProductManager>().GemProductStatus().Value()->islandProducts.empty());
+            EXPECT_EQ(Get<GemProductManager>().GemProductStatus().Value()->islandProducts.front(),
+                      local ? localPrice : serverPrice);
+            EXPECT_EQ(Saved(kPricesFolder, 0) == kPrices, local);
+        }
+    }
+};
+
+TEST_P(SyncAllBadAnswer, KeepsTheSavedRecordAndTheNextSyncRepairsIt) {
+    const BadAnswer c = GetParam();
+    WriteLocalState();
+    ASSERT_TRUE(RunUntilEnded(sync().InitAll()));
+    ScriptServer();
+    Script(c.uri, c.answer);
+
+    ASSERT_TRUE(RunUntilEnded(sync().SyncAll()));
+    ExpectLocal(c.store, true);
+    EXPECT_TRUE(log.Contains(c.logged)) << "the failure is logged";
+    // Every store holds a valid record.
+    EXPECT_GT(Get<GameConstantsManager>().EnergyPerKey(), 0);
+    ASSERT_TRUE(User());
+    EXPECT_EQ(User()->userId, kUserId);
+    ASSERT_TRUE(Island());
+    EXPECT_EQ(Island()->islandId, User()->currentIslandId);
+    ASSERT_TRUE(Get<GemProductManager>().GemProductStatus().Value());
+    // The other stores took the server's records.
+    for (std::string other : {"constants", "user", "prices"})
+        if (other != c.store) ExpectLocal(other, false);
+
+    ScriptServer();
+    ASSERT_TRUE(RunUntilEnded(sync().SyncAll()));
+    ExpectLocal(c.store, false);
+    EXPECT_FALSE(log.Contains("Init Exception")) << "every saved record still loads";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SyncAllBadAnswer,
+    ::testing::Values(
+        BadAnswer{"zeroEnergyPerKey",
+                  "constants",
+                  "/gaming_constants",
+                  {200, R"({"water_energy_per_key":0,"chest_with_key_interval":7200})"},
+                  "refused the energy per key"},
+        BadAnswer{"negativeEnergyPerKey",
+                  "constants",
+                  "/gaming_constants",
+                  {200, R"({"water_energy_per_key":-3,"chest_with_key_interval":7200})"},
+                  "refused the energy per key"},
+        BadAnswer{"constantsWithoutMembers",
+                  "constants",
+                  "/gaming_constants",
+                  {200, "{}"},
+                  "refused the energy per key"},
+        BadAnswer{"unreadableConstants",
+                  "constants",
+                  "/gaming_constants",
+                  {200, "not json"},
+                  "game constants sync failed"},
+        BadAnswer{
+            "truncatedGems", "user", "/users/42/gem", {200, R"({"gem":)"}, "user sync failed"},
+        BadAnswer{"chestStatusOfTheWrongShape",
+                  "user",
+                  "/unlocks/chest_with_key_status",
+                  {200, "[1, 2]"},
+                  "user sync failed"},
+        BadAnswer{"noCurrentIslandAnswer",
+                  "user",
+                  "/islands/current",
+                  {200, std::nullopt},
+                  "user sync failed"},
+        BadAnswer{"truncatedIslandStatus",
+                  "islands",
+                  "/islands/1/status",
+                  {200, "{"},
+                  "island sync failed"},
+        BadAnswer{"productsOfTheWrongShape",
+                  "prices",
+                  "/gem_products/islands",
+                  {200, R"({"products":5})"},
+                  "gem product sync failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncManagerTest, TheLocalLoadsChargeTheUserAtTheLoadedEnergyPerKey) {
+    WriteSave(kConstantsFolder, 0, R"({"waterEnergyPerKey":2,"chestWithKeyInterval":60})");
+    WriteSave(kUserFolder, kUserId,
+              R"({"userId":42,"energy":1,"unlockedIslandIds":[1],"unlockedIslandCreatedTime":[1],
+                  "currentIslandId":1,"lastSyncAt":1})");
+    WriteSave(kIslandFolder, 1, R"({"islandId":1,"visibleCharacterGids":[5]})");
+    WriteSave(kPricesFolder, 0, R"({"islandProducts":[{"islandId":3,"productId":8,"price":50}]})");
+    // A great and a normal task since the last sync: 3 energy.
+    bridge->Answer(
+        "getCompletedTasks",
+        std::string(R"([{"id":1,"title":"a","tagColor":0,"tagTextColor":0,"tagShadowColor":0,
+                         "isGreatBall":true,"dueDate":0,"isReminderEnabled":false,"checkListItemCount":0},
+                        {"id":2,"title":"b","tagColor":0,"tagTextColor":0,"tagShadowColor":0,
+                         "isGreatBall":false,"dueDate":0,"isReminderEnabled":false,"checkListItemCount":0}])"));
+
+    ASSERT_TRUE(RunUntilEnded(sync().InitAll()));
+
+    EXPECT_TRUE(NetworkUris().empty()) << "local loads only";
+    EXPECT_EQ(Get<GameConstantsManager>().EnergyPerKey(), 2);
+    ASSERT_TRUE(User());
+    EXPECT_EQ(User()->keysLeft, 2) << "4 energy at 2 per key: the constants loaded first";
+    EXPECT_EQ(User()->energy, 0);
+    EXPECT_EQ(Json::Parse(*Engine::ReadFileText(SavePath(kUserFolder, kUserId)))["keysLeft"], 2);
+    ASSERT_TRUE(Island());
+    EXPECT_EQ(Island()->visibleCharacterGids, (std::vector<int>{5}));
+    EXPECT_EQ(Get<GemProductManager>().GemProductStatus().Value()->islandProducts,
+              (std::vector<SaveSystem::IslandProduct>{{3, 8, 50}}));
+}
+
 TEST_F(SyncManagerTest, RepeatedUnlockedIslandsAndMissingListsAreNormalisedBeforeSaving) {
     ScriptServer();
     Script("/islands/unlocked?with_created_at=true",
