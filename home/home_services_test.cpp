@@ -110,5 +110,83 @@ TEST_F(HomeServicesTest, ReturningToTheForegroundEvaluatesTheStoredWindowAgain) 
     EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
 }
 
+// Moves the host's wall clock and the frame loop's real-time clock together.
+void AdvanceBoth(HomeServicesTest& t, int64_t seconds) {
+    nowSeconds += seconds;
+    t.Frame(double(seconds));
+}
+
+TEST_F(HomeServicesTest, TheWindowOpensAndClosesByItselfInRealTime) {
+    dailyReview();
+    runtime.loop().SetTimeScale(0);  // the app's game time may stand still
+    HostSendsWindow(kStart + 60, kStart + 120, true);
+    Frame(0);
+    ASSERT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
+
+    AdvanceBoth(*this, 59);
+    EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
+    AdvanceBoth(*this, 1);
+    EXPECT_TRUE(dailyReview().IsDailyReviewAvailable().Value()) << "opened at its start";
+    AdvanceBoth(*this, 60);
+    EXPECT_TRUE(dailyReview().IsDailyReviewAvailable().Value()) << "its last second is inside";
+    AdvanceBoth(*this, 1);
+    EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value()) << "closed one second after";
+    EXPECT_TRUE(bridge->Calls().empty());
+}
+
+TEST_F(HomeServicesTest, AnOpenWindowClosesAndAPastOneStaysClosed) {
+    dailyReview();
+    HostSendsWindow(kStart - 30, kStart + 10, false);
+    Frame(0);
+    EXPECT_TRUE(dailyReview().IsDailyReviewAvailable().Value());
+    AdvanceBoth(*this, 11);
+    EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
+
+    // Both timers of an ended window are due at once; they find it closed.
+    HostSendsWindow(kStart - 100, kStart - 50, false);
+    Frame(0);
+    Frame(0);
+    EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
+}
+
+TEST_F(HomeServicesTest, ANewWindowCancelsTheTimersOfThePreviousOne) {
+    dailyReview();
+    HostSendsWindow(kStart + 60, kStart + 120, true);
+    Frame(0);
+    HostSendsWindow(kStart + 1000, kStart + 2000, true);
+    Frame(0);
+    AdvanceBoth(*this, 60);
+    EXPECT_FALSE(dailyReview().IsDailyReviewAvailable().Value());
+
+    // The open window of the new range is not closed by the old end timer.
+    HostSendsWindow(kStart, kStart + 3000, true);
+    Frame(0);
+    ASSERT_TRUE(dailyReview().IsDailyReviewAvailable().Value());
+    HostSendsWindow(kStart + 100, kStart + 3000, true);  // start timer pending
+    Frame(0);
+    HostSendsWindow(kStart, kStart + 3000, true);
+    Frame(0);
+    AdvanceBoth(*this, 100);
+    EXPECT_TRUE(dailyReview().IsDailyReviewAvailable().Value());
+}
+
+TEST_F(HomeServicesTest, TheRitualsAreHandedToTheHost) {
+    dailyReview().StartDailyReview();
+    container->GetObject<CaptureIdeaManager>()->StartCapturingIdea();
+    EXPECT_EQ(bridge->CallsTo("startDailyReview").size(), 1u);
+    EXPECT_EQ(bridge->CallsTo("startCapturingIdea").size(), 1u);
+}
+
+TEST_F(HomeServicesTest, CaptureIdeaRequiredFollowsTheHostFlag) {
+    CaptureIdeaManager& idea = *container->GetObject<CaptureIdeaManager>();
+    auto before = idea.isCaptureIdeaRequired();
+    EXPECT_FALSE(before.Value());
+    OnHostThread([&] { api.Call("setIsCaptureIdeaRequired", true); });
+    EXPECT_TRUE(before.Value());
+    EXPECT_TRUE(idea.isCaptureIdeaRequired().Value()) << "a new read holds the flag at once";
+    OnHostThread([&] { api.Call("setIsCaptureIdeaRequired", false); });
+    EXPECT_FALSE(before.Value());
+}
+
 }  // namespace
 }  // namespace Mirelo::HomeScene

@@ -4,6 +4,7 @@
 
 #include "foundation/utility/time_stamp_util.h"
 #include "platform/engine/log.h"
+#include "platform/rx/scheduler.h"
 
 namespace Mirelo::HomeScene {
 
@@ -23,6 +24,7 @@ DailyReviewManager::DailyReviewManager(Bridge::Client::VeloClient& client,
             [this](const DailyReviewTimeRangeValue& range) {
                 _dailyReviewTimeRange.SetValue(range);
                 UpdateIsDailyReviewAvailable(range);
+                ScheduleUpdateDailyReviewAvailable(range, !_isDailyReviewAvailable.Value(), true);
             },
             [](const Rx::Error& error) { LogStreamError("daily review time range", error); });
     _appDidEnterForegroundDisposable =
@@ -34,11 +36,33 @@ DailyReviewManager::DailyReviewManager(Bridge::Client::VeloClient& client,
 DailyReviewManager::~DailyReviewManager() {
     _setDailyReviewTimeRangeDisposable.Dispose();
     _appDidEnterForegroundDisposable.Dispose();
+    CancelSchedules();
 }
 
 void DailyReviewManager::UpdateIsDailyReviewAvailable(const DailyReviewTimeRangeValue& range) {
     const int64_t now = Utility::TimeStampUtil::NowInSeconds();
     _isDailyReviewAvailable.SetValue(range.from <= now && now <= range.to);
+}
+
+void DailyReviewManager::CancelSchedules() {
+    _scheduleStartDisposable.Dispose();
+    _scheduleCloseDisposable.Dispose();
+    _scheduleStartDisposable = Rx::Disposable();
+    _scheduleCloseDisposable = Rx::Disposable();
+}
+
+void DailyReviewManager::ScheduleUpdateDailyReviewAvailable(const DailyReviewTimeRangeValue& range,
+                                                            bool scheduleStart,
+                                                            bool scheduleClose) {
+    CancelSchedules();
+    const int64_t now = Utility::TimeStampUtil::NowInSeconds();
+    auto reevaluate = [this] { UpdateIsDailyReviewAvailable(_dailyReviewTimeRange.Value()); };
+    const auto scheduler = Rx::Scheduler::RealTime();
+    if (scheduleStart)
+        _scheduleStartDisposable = scheduler.Schedule(double(range.from - now), reevaluate);
+    // `to` itself still lies in the window: look again one second later.
+    if (scheduleClose)
+        _scheduleCloseDisposable = scheduler.Schedule(double(range.to - now) + 1.0, reevaluate);
 }
 
 }  // namespace Mirelo::HomeScene

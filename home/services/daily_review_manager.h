@@ -1,8 +1,11 @@
 // DailyReviewManager: whether the host's daily review is open now. It keeps
 // the last review window the host sent and an availability flag that is
-// evaluated again on each new window and each return to the foreground. The
-// host's events arrive on host threads and are handled on the main thread.
-// Built once by the service container and kept for the process.
+// evaluated again on each new window, on each return to the foreground and by
+// two real-time timers: at the window's start and one second after its end
+// (the window includes its last second, so a check at that second would
+// still find it open). The host's events arrive on host threads and are
+// handled on the main thread, where the timers also run. Built once by the
+// service container and kept for the process.
 #pragma once
 
 #include "host_link/bridge/client/daily_review_time_range.h"
@@ -33,15 +36,26 @@ class DailyReviewManager {
         return _isDailyReviewAvailable.AsReadOnly();
     }
 
+    // Hands the user over to the host's daily review.
+    void StartDailyReview() { host.StartDailyReview(); }
+
   private:
     void UpdateIsDailyReviewAvailable(const DailyReviewTimeRangeValue& range);
+    // Cancels both pending timers, then sets the start timer (when asked) and
+    // the end timer (when asked); each re-evaluates the window stored when it
+    // fires. Due times in the past fire at the next timer pass.
+    void ScheduleUpdateDailyReviewAvailable(const DailyReviewTimeRangeValue& range,
+                                            bool scheduleStart, bool scheduleClose);
+    void CancelSchedules();
 
     Rx::ReactiveProperty<DailyReviewTimeRangeValue> _dailyReviewTimeRange{
         DailyReviewTimeRangeValue{}};
     Rx::ReactiveProperty<bool> _isDailyReviewAvailable{false};
-    [[maybe_unused]] Bridge::Host::IHost& host;
+    Bridge::Host::IHost& host;
     Rx::Disposable _setDailyReviewTimeRangeDisposable;
     Rx::Disposable _appDidEnterForegroundDisposable;
+    Rx::Disposable _scheduleStartDisposable;
+    Rx::Disposable _scheduleCloseDisposable;
 };
 
 }  // namespace Mirelo::HomeScene
