@@ -7,6 +7,6 @@
 namespace Mirelo::IslandScene {
 
 StoryManager::StoryManager(DIContainer& container)
-    : _lazyApiProvider(container), _lazyIslandManager(container), _lazyEventStore(container) {}
+    : _lazyAPIProvider(container), _lazyIslandManager(container), _lazyEventStore(container) {}
 
 }  // namespace Mirelo::IslandScene

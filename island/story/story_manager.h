@@ -31,7 +31,7 @@ class StoryManager {
     Rx::Observable<Rx::Unit> StoryFinishEvent() const { return _storyFinishEvent; }
 
   private:
-    Lazy<Utility::APIProvider> _lazyApiProvider;
+    Lazy<Utility::APIProvider> _lazyAPIProvider;
     Lazy<IslandManager> _lazyIslandManager;
     Lazy<Events::EventStore> _lazyEventStore;
     Rx::Subject<Rx::Unit> _storyFinishEvent;
