@@ -66,11 +66,6 @@ struct AudioBundleManagerTest : ::testing::Test {
             [heard] { heard->completed = true; });
         return heard;
     }
-    std::function<bool()> ChestStored() {
-        return [this] {
-            return manager->chestRewardAudioSets() && manager->chestMusicPlayerAudioSets();
-        };
-    }
     static int References(const char* key) {
         return Assets::Catalog::Current().ReferenceCount(key);
     }
@@ -126,51 +121,89 @@ TEST_F(AudioBundleManagerTest, EveryShippedSetHasAClipForEachMember) {
         << island.IslandBird2().clip->name();
 }
 
-TEST_F(AudioBundleManagerTest, ChestLoadsAskedTwiceInOneFrameShareOneLoad) {
-    auto first = Listen(manager->LoadChestAudio(), ChestStored());
-    auto second = Listen(manager->LoadChestAudio(), ChestStored());
-    EXPECT_EQ(References(AudioBundleManager::CHEST_REWARD_AUDIO_SETS_ADDRESS), 1);
-    EXPECT_EQ(second->values, 0) << "the second waits for the sets too";
-    Frame();
-    for (const auto& heard : {first, second}) {
-        EXPECT_EQ(heard->values, 1);
-        EXPECT_TRUE(heard->completed);
-        EXPECT_TRUE(heard->setsStoredFirst);
-    }
+// The two once-only loads, each with the folders it reads and one clip of it.
+struct OnceOnlyLoad {
+    const char* name;
+    std::function<Rx::Observable<Rx::Unit>(AudioBundleManager&)> load;
+    std::function<bool(const AudioBundleManager&)> stored;
+    const char* key;
+    std::vector<const char*> folders;
+    const char* clip;
+};
 
-    // Loaded: at once, with no new load.
-    const size_t entries = Assets::Catalog::Current().EntryCount();
-    auto later = Listen(manager->LoadChestAudio(), ChestStored());
-    EXPECT_EQ(later->values, 1);
-    EXPECT_TRUE(later->completed);
-    EXPECT_EQ(Assets::Catalog::Current().EntryCount(), entries);
-    EXPECT_EQ(References(AudioBundleManager::CHEST_REWARD_AUDIO_SETS_ADDRESS), 1);
+std::vector<OnceOnlyLoad> OnceOnlyLoads() {
+    return {
+        {"chest",
+         [](AudioBundleManager& m) { return m.LoadChestAudio(); },
+         [](const AudioBundleManager& m) {
+             return m.chestRewardAudioSets() && m.chestMusicPlayerAudioSets();
+         },
+         AudioBundleManager::CHEST_REWARD_AUDIO_SETS_ADDRESS,
+         {"chest_reward", "chest_music_player"},
+         "chest_reward/audio_sets/arrow.wav"},
+        {"island",
+         [](AudioBundleManager& m) { return m.LoadIslandAudio(); },
+         [](const AudioBundleManager& m) { return m.islandAudioSets() != nullptr; },
+         AudioBundleManager::ISLNAD_AUDIO_SETS_ADDRESS,
+         {"island"},
+         "island/audio_sets/island_lake.wav"},
+    };
 }
 
-TEST_F(AudioBundleManagerTest, AFailedChestLoadIsTriedAgainByTheNextCall) {
-    const fs::path root = Engine::MakeTempDirectory("mirelo-audio");
-    fs::copy(ShippedContent() / "chest_reward", root / "chest_reward", fs::copy_options::recursive);
-    fs::copy(ShippedContent() / "chest_music_player", root / "chest_music_player",
-             fs::copy_options::recursive);
-    const fs::path arrow = root / "chest_reward/audio_sets/arrow.wav";
-    fs::rename(arrow, root / "arrow.wav");
-    std::ofstream(arrow) << "not a sound";
-    Assets::Catalog::Current().SetRoot(root);
+TEST_F(AudioBundleManagerTest, OnceOnlyLoadsAskedTwiceInOneFrameShareOneLoad) {
+    for (const OnceOnlyLoad& c : OnceOnlyLoads()) {
+        manager = std::make_unique<AudioBundleManager>();
+        auto stored = [this, &c] { return c.stored(*manager); };
+        auto first = Listen(c.load(*manager), stored);
+        auto second = Listen(c.load(*manager), stored);
+        EXPECT_EQ(References(c.key), 1) << c.name;
+        EXPECT_EQ(second->values, 0) << c.name << ": the second waits for the sets too";
+        Frame();
+        for (const auto& heard : {first, second}) {
+            EXPECT_EQ(heard->values, 1) << c.name;
+            EXPECT_TRUE(heard->completed) << c.name;
+            EXPECT_TRUE(heard->setsStoredFirst) << c.name;
+        }
 
-    auto failed = Listen(manager->LoadChestAudio(), ChestStored());
-    Frame();
-    EXPECT_TRUE(failed->failed);
-    EXPECT_EQ(manager->chestRewardAudioSets(), nullptr);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "arrow.wav"));
+        // Loaded: at once, with no new load.
+        const size_t entries = Assets::Catalog::Current().EntryCount();
+        auto later = Listen(c.load(*manager), stored);
+        EXPECT_EQ(later->values, 1) << c.name;
+        EXPECT_TRUE(later->completed) << c.name;
+        EXPECT_EQ(Assets::Catalog::Current().EntryCount(), entries) << c.name;
+        EXPECT_EQ(References(c.key), 1) << c.name;
+    }
+}
 
-    fs::remove(arrow);
-    fs::rename(root / "arrow.wav", arrow);
-    auto retried = Listen(manager->LoadChestAudio(), ChestStored());
-    EXPECT_EQ(retried->values, 0) << "a new load, not the failed one";
-    Frame();
-    EXPECT_EQ(retried->values, 1);
-    EXPECT_TRUE(retried->setsStoredFirst);
-    fs::remove_all(root);
+TEST_F(AudioBundleManagerTest, AFailedOnceOnlyLoadIsTriedAgainByTheNextCall) {
+    for (const OnceOnlyLoad& c : OnceOnlyLoads()) {
+        const fs::path root = Engine::MakeTempDirectory("mirelo-audio");
+        for (const char* folder : c.folders)
+            fs::copy(ShippedContent() / folder, root / folder, fs::copy_options::recursive);
+        const fs::path clip = root / c.clip;
+        fs::rename(clip, root / "kept.wav");
+        std::ofstream(clip) << "not a sound";
+        Assets::Catalog::Current().SetRoot(root);
+        manager = std::make_unique<AudioBundleManager>();
+        log.Clear();
+        auto stored = [this, &c] { return c.stored(*manager); };
+
+        auto failed = Listen(c.load(*manager), stored);
+        Frame();
+        EXPECT_TRUE(failed->failed) << c.name;
+        EXPECT_FALSE(stored()) << c.name;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Exception, clip.filename().string())) << c.name;
+
+        fs::remove(clip);
+        fs::rename(root / "kept.wav", clip);
+        auto retried = Listen(c.load(*manager), stored);
+        EXPECT_EQ(retried->values, 0) << c.name << ": a new load, not the failed one";
+        Frame();
+        EXPECT_EQ(retried->values, 1) << c.name;
+        EXPECT_TRUE(retried->setsStoredFirst) << c.name;
+        manager.reset();
+        fs::remove_all(root);
+    }
 }
 
 TEST_F(AudioBundleManagerTest, ABrokenIndexFailsItsLoadNamingTheProblem) {
