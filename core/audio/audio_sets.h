@@ -8,10 +8,11 @@
 //   {"clips": [{"name": "CANCEL_BTN", "file": "cancel_btn.wav", "volume": 1.0}, ...]}
 //
 // An entry is matched to its enumerator by name, so the order of the list
-// does not matter. A clip that cannot be decoded, an entry without a name or
-// file, or an index that is not such a list fails the load naming the key; an
-// unknown name is logged and skipped, and an enumerator without an entry is
-// logged and keeps a null clip.
+// does not matter; keys other than "name" and "file" (such as "volume") are
+// not read, so a member plays at its clip's own level. A clip that cannot be
+// decoded, an entry without a name or file, or an index that is not such a
+// list fails the load naming the key; an unknown name is logged and skipped,
+// and an enumerator without an entry is logged and keeps a null clip.
 #pragma once
 
 #include <array>
