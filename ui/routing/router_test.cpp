@@ -222,6 +222,7 @@ TEST_F(RoutingFixture, AResultHandedOverWhileTheViewIsDestroyedDetachesNothingTw
     Frame();
     EXPECT_EQ(unloads.events(), (Events{"()"}));
     EXPECT_EQ(LoadedScene(), nullptr);
+    router->GetViewModel()->result.OnCompleted();  // lets the stream go
     Engine::TemplateRegistry::Unregister("Routing/Echo");
 }
 
