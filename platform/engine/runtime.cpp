@@ -1,6 +1,8 @@
 #include "platform/engine/runtime.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/engine/file_util.h"
 
@@ -22,11 +24,16 @@ std::string OrTemp(const std::string& path, std::string& tempRoot, const char* l
 }  // namespace
 
 Application::Application(const RuntimeOptions& options) : _version(options.version) {
-    std::string tempRoot;
-    _persistentDataPath = OrTemp(options.persistentDataPath, tempRoot, "persistent");
-    _streamingAssetsPath = OrTemp(options.streamingAssetsPath, tempRoot, "streaming");
-    _temporaryCachePath = OrTemp(options.temporaryCachePath, tempRoot, "cache");
-    _dataPath = OrTemp(options.dataPath, tempRoot, "data");
+    _persistentDataPath = OrTemp(options.persistentDataPath, _ownedTempRoot, "persistent");
+    _streamingAssetsPath = OrTemp(options.streamingAssetsPath, _ownedTempRoot, "streaming");
+    _temporaryCachePath = OrTemp(options.temporaryCachePath, _ownedTempRoot, "cache");
+    _dataPath = OrTemp(options.dataPath, _ownedTempRoot, "data");
+}
+
+Application::~Application() {
+    if (_ownedTempRoot.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(_ownedTempRoot, error);
 }
 
 Runtime::Runtime(RuntimeOptions options)

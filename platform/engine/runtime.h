@@ -21,7 +21,8 @@ namespace Engine {
 struct RuntimeOptions {
     // Real time; a SystemClock when null. Not owned.
     IClock* clock = nullptr;
-    // Empty paths are made under a fresh temporary folder.
+    // Empty paths are made under a fresh temporary folder, removed with the
+    // runtime; given paths are kept.
     std::string persistentDataPath;
     std::string streamingAssetsPath;
     std::string temporaryCachePath;
@@ -36,6 +37,10 @@ struct RuntimeOptions {
 class Application {
 public:
     explicit Application(const RuntimeOptions& options);
+    // Removes the temporary folder it made for the paths it was not given.
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
     const std::string& persistentDataPath() const { return _persistentDataPath; }
     const std::string& streamingAssetsPath() const { return _streamingAssetsPath; }
     const std::string& temporaryCachePath() const { return _temporaryCachePath; }
@@ -45,6 +50,7 @@ public:
 private:
     std::string _persistentDataPath, _streamingAssetsPath, _temporaryCachePath, _dataPath,
         _version;
+    std::string _ownedTempRoot;
 };
 
 class NoRuntimeError : public std::logic_error {
