@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "chest/chest_services.h"
+#include "core/audio/game_audio_player.h"
 #include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
 #include "core/island/island_manager.h"
@@ -31,6 +32,8 @@
 #include "island/island_scenes.h"
 #include "island/island_services.h"
 #include "platform/assets/catalog.h"
+#include "platform/audio/software_mixer.h"
+#include "platform/audio/wav_file_sink.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/file_util.h"
 #include "platform/engine/game_object.h"
@@ -384,6 +387,12 @@ struct Session::Impl {
         GameManager& gameManager = object.AddComponent<GameManager>();
         gameManager.colors = palette;
         object.AddComponent<Logger>();
+        // Sound effects play over its source pool; everything mixed goes to
+        // session.wav in the output folder.
+        GameAudioPlayer& audio = object.AddComponent<GameAudioPlayer>();
+        audio.audioSourceCount = 4;
+        Audio::SoftwareMixer::Current().EmplaceSink<Audio::WavFileSink>(options.outputFolder +
+                                                                       "/session.wav");
         // The first scene also holds the overlay that hides scene changes.
         if (Engine::Scene* first = Engine::World::Current().GetActiveScene())
             TransitionOverlay::Create(*first);
