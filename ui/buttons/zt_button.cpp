@@ -106,7 +106,10 @@ void ZtButtonBase::OnPointerDown(UiKit::PointerEventData&) {
 
 void ZtButtonBase::OnPointerUp(UiKit::PointerEventData& eventData) {
     if (!interactable) return;
-    if (IsOverButton(eventData.currentObject())) {
+    // A drag that takes the pointer (a scroll view around the button) ends
+    // the press without a click, even while the pointer is still over it.
+    const bool takenByDrag = eventData.dragging && eventData.pointerPress.Get() != &gameObject();
+    if (!takenByDrag && IsOverButton(eventData.currentObject())) {
         // A listener may destroy the button at once.
         Engine::Ref<ZtButtonBase> self(this);
         if (Events::EventStore* bus = eventStore()) {

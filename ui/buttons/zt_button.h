@@ -7,7 +7,8 @@
 //            of the general audio set, through GameAudioPlayer
 //   release  (of the pointer that went down here, wherever it is released;
 //            ignored while !interactable) it is a click when the object under
-//            the pointer now is the button's object or lies below it:
+//            the pointer now is the button's object or lies below it (a drag
+//            that takes the pointer away ends the press without a click):
 //            "ButtonDidClick" {context: Engine::Ref<UIComponent> to the button}
 //            is published on the event bus, then ButtonDidClick() emits (its
 //            subscribers run inside). In every case the button then goes back

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/uikit/canvas_group.h"
+#include "platform/uikit/event_system.h"
+#include "platform/uikit/scroll_rect.h"
 #include "ui/buttons/zt_button_test_support.h"
 
 namespace Mirelo {
@@ -65,6 +67,32 @@ TEST_F(ZtButtonTest, OnlyAReleaseOverTheButtonOrItsChildrenClicks) {
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);
         EXPECT_EQ(busEvents.size(), c.clicks ? 1u : 0u);
         EXPECT_EQ(button.state(), ZtButtonState::Enabled);  // back in every case
+    }
+}
+
+TEST_F(ZtButtonTest, PressThatAScrollViewTakesForADragNeverClicks) {
+    canvas->gameObject().AddComponent<UiKit::ScrollRect>();
+    struct Case {
+        const char* gesture;
+        float moveBy;  // pixels, within the button
+        bool clicks;
+    };
+    const float threshold = UiKit::EventSystem::Current().pixelDragThreshold();
+    const Case cases[] = {{"tap", 0, true},
+                          {"jitter below the drag threshold", threshold / 2, true},
+                          {"drag", threshold + 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        clicks = 0;
+        busEvents.clear();
+        const Engine::Vector2 from{kOnButton.x - 20, kOnButton.y};
+        const Engine::Vector2 to{from.x + c.moveBy, from.y};
+        Press(from);
+        UiKit::EventSystem::Current().PointerMove(0, to);
+        UiKit::EventSystem::Current().PointerUp(0, to);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+        EXPECT_EQ(busEvents.size(), c.clicks ? 1u : 0u);
+        EXPECT_EQ(button.state(), ZtButtonState::Enabled);  // the press ends either way
     }
 }
 
