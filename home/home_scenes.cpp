@@ -1,7 +1,7 @@
 #include "home/home_scenes.h"
 
 #include "core/container/di_container.h"
-#include "home/history/history_ui_view.h"
+#include "home/history/history_scene_builder.h"
 #include "home/scenes/home_ui_view.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
@@ -29,9 +29,10 @@ void HomeScenes::Register(DIContainer* container) {
             scene, container, "Home",
             SceneDressing::PaletteColor("primary_blue", "100", {214, 236, 255, 255}));
     });
+    HistoryScene::HistorySceneBuilder::RegisterTemplates(container);
     Engine::SceneRegistry::Register("History", [container](Engine::Scene& scene) {
-        BuildRoot<HistoryUIView, HistoryUIViewModel>(
-            scene, container, "History",
+        HistoryScene::HistorySceneBuilder::Build(
+            scene, container ? *container : DIContainer::instance(),
             SceneDressing::PaletteColor("secondary_yellow", "100", {255, 244, 214, 255}));
     });
 }
@@ -39,6 +40,7 @@ void HomeScenes::Register(DIContainer* container) {
 void HomeScenes::Unregister() {
     Engine::SceneRegistry::Unregister("Home");
     Engine::SceneRegistry::Unregister("History");
+    HistoryScene::HistorySceneBuilder::UnregisterTemplates();
 }
 
 }  // namespace Mirelo::HomeScene

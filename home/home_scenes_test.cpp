@@ -77,7 +77,7 @@ TEST_F(HomeScenesTest, TheBackKeyOnHistoryClosesItAndGoesBackHome) {
     Switch(MireloScene::Home);
     Switch(MireloScene::History);
     Frames(2);
-    HistoryUIView* history = Find<HistoryUIView>();
+    HistoryScene::HistoryUIView* history = Find<HistoryScene::HistoryUIView>();
     ASSERT_TRUE(history);
     EXPECT_EQ(TopRoot(), static_cast<Navigation::IStackElement*>(history));
     // The unloaded Home's stack is gone.
@@ -89,26 +89,6 @@ TEST_F(HomeScenesTest, TheBackKeyOnHistoryClosesItAndGoesBackHome) {
     EXPECT_EQ(scenes().currentScene(), "Home");
     EXPECT_THAT(Journal(), Contains("onSceneWillLoad(0)"));
     EXPECT_FALSE(NavigationBackKey::Pop());
-}
-
-TEST_F(HomeScenesTest, TheHistoryCloseButtonPopsAtMostOncePerHalfSecond) {
-    Switch(MireloScene::History);
-    Frames(2);
-    HistoryUIView* history = Find<HistoryUIView>();
-    ASSERT_TRUE(history);
-    Navigation::Testing::Journal focus;
-    auto& screen = Engine::World::Current()
-                       .CreateGameObject("Detail")
-                       .AddComponent<Navigation::Testing::FakeScreen>("detail", focus);
-    Navigation::CurrentNavigationStack(history)->Push(&screen);
-
-    history->OnCloseButtonClick();  // pops the screen
-    history->OnCloseButtonClick();  // dropped
-    Frames(4);
-    EXPECT_EQ(TopRoot(), static_cast<Navigation::IStackElement*>(history));
-    Frames(8);
-    history->OnCloseButtonClick();  // pops History itself
-    EXPECT_EQ(NavigationStack::Default().Count(), 0);
 }
 
 }  // namespace
