@@ -14,6 +14,7 @@
 #include "platform/engine/transform.h"
 #include "platform/rx/scheduler.h"
 #include "platform/uikit/canvas_group.h"
+#include "platform/uikit/event_system.h"
 #include "platform/uikit/image.h"
 #include "ui/text/localization_manager.h"
 #include "ui/theme/color_util.h"
@@ -98,13 +99,23 @@ Tween::TweenHandle ZtButtonBase::Fade(float to, std::function<void()> onComplete
     return tween;
 }
 
-void ZtButtonBase::OnPointerDown(UiKit::PointerEventData&) {
+void ZtButtonBase::OnPointerDown(UiKit::PointerEventData& eventData) {
+    // A second press would make the pressed look the state to go back to.
+    _ignoredPointerIds.erase(eventData.pointerId);
+    if (HeldByAnotherPointer(eventData.pointerId)) {
+        _ignoredPointerIds.insert(eventData.pointerId);
+        return;
+    }
     if (!interactable) return;
+    _pressPointerId = eventData.pointerId;
     SetState(HoveredState(), showAnimation);
     if (playSound) PlaySound(soundType);
 }
 
 void ZtButtonBase::OnPointerUp(UiKit::PointerEventData& eventData) {
+    if (_ignoredPointerIds.erase(eventData.pointerId) > 0) return;
+    if (HeldByAnotherPointer(eventData.pointerId)) return;
+    if (_pressPointerId == eventData.pointerId) _pressPointerId.reset();
     if (!interactable) return;
     // A drag that takes the pointer (a scroll view around the button) ends
     // the press without a click, even while the pointer is still over it.
@@ -131,6 +142,13 @@ bool ZtButtonBase::IsOverButton(const Engine::GameObject* target) const {
     for (const Engine::Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
         if (&t->gameObject() == &gameObject()) return true;
     return false;
+}
+
+bool ZtButtonBase::HeldByAnotherPointer(int pointerId) const {
+    if (!_pressPointerId || *_pressPointerId == pointerId) return false;
+    const UiKit::EventSystem* events = UiKit::EventSystem::TryCurrent();
+    const UiKit::PointerEventData* holder = events ? events->pointer(*_pressPointerId) : nullptr;
+    return holder && holder->pointerPress.Get() == &gameObject();
 }
 
 void ZtButtonBase::PlaySound(ZtButtonSoundType type) {

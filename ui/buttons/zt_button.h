@@ -14,6 +14,9 @@
 //            subscribers run inside). In every case the button then goes back
 //            to previousState() as it reads at that moment (GetDefaultState()
 //            when there is none).
+//   fingers  while one pointer holds the button, other pointers are ignored
+//            from their press to their release, so a second finger neither
+//            presses nor clicks and the first one's release still restores
 //   start    the canvas group (if any) takes initialAlpha; UpdateRTLLayout()
 //            runs once at once in a right-to-left language, and for every
 //            value of the localization's right-to-left flag, moved to the main
@@ -29,6 +32,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "core/audio/general_audio_sets.h"
 #include "core/container/lazy.h"
@@ -132,6 +137,9 @@ class ZtButtonBase : public UIComponent,
 
   private:
     bool IsOverButton(const Engine::GameObject* target) const;
+    // Another pointer than `pointerId` pressed this button and is still down
+    // on it (a release the button missed while inactive does not count).
+    bool HeldByAnotherPointer(int pointerId) const;
     Tween::TweenHandle Fade(float to, std::function<void()> onComplete, bool deactivateAtEnd);
 
     Lazy<AudioBundleManager> _lazyAudioBundleManager;
@@ -139,6 +147,8 @@ class ZtButtonBase : public UIComponent,
     Rx::Subject<Rx::Unit> _buttonDidClickSubject;
     Engine::Ref<UiKit::CanvasGroup> _canvasGroup;
     Rx::CompositeDisposable _disposables;
+    std::optional<int> _pressPointerId;
+    std::set<int> _ignoredPointerIds;
 };
 
 namespace Generic {

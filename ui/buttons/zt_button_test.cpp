@@ -96,6 +96,62 @@ TEST_F(ZtButtonTest, PressThatAScrollViewTakesForADragNeverClicks) {
     }
 }
 
+TEST_F(ZtButtonTest, OnlyTheFirstOfSeveralFingersPressesAndClicks) {
+    struct Step {
+        char op;  // 'd' down, 'u' up, 'h' / 's' enable the button false / true
+        int finger;
+        Engine::Vector2 at;
+    };
+    struct Case {
+        const char* story;
+        std::vector<Step> steps;
+        std::vector<std::string> journal;
+    };
+    const std::vector<std::string> tap = {"animator hovered/2", "sound tap", "bus ButtonDidClick",
+                                          "click", "animator enabled/0"};
+    const Case cases[] = {
+        {"the second finger lifts first",
+         {{'d', 0, kOnButton}, {'d', 1, kOnIcon}, {'u', 1, kOnIcon}, {'u', 0, kOnButton}},
+         tap},
+        {"the first finger lifts first",
+         {{'d', 0, kOnButton}, {'d', 1, kOnIcon}, {'u', 0, kOnButton}, {'u', 1, kOnIcon}},
+         tap},
+        {"a press whose release the hidden button missed holds nothing",
+         {{'d', 0, kOnButton},
+          {'h', 0, {}},
+          {'u', 0, kOnButton},
+          {'s', 0, {}},
+          {'d', 1, kOnButton},
+          {'u', 1, kOnButton}},
+         {"animator hovered/2", "sound tap", "animator disabled/1", "animator enabled/0",
+          "animator hovered/2", "sound tap", "bus ButtonDidClick", "click", "animator enabled/0"}},
+    };
+    auto& events = UiKit::EventSystem::Current();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.story);
+        button.SetState(ZtButtonState::Enabled, false);
+        TakeJournal();
+        for (const Step& step : c.steps) {
+            switch (step.op) {
+                case 'd':
+                    events.PointerDown(step.finger, step.at);
+                    break;
+                case 'u':
+                    events.PointerUp(step.finger, step.at);
+                    break;
+                case 'h':
+                    button.SetEnable(false);
+                    break;
+                case 's':
+                    button.SetEnable(true);
+                    break;
+            }
+        }
+        EXPECT_EQ(TakeJournal(), c.journal);
+        EXPECT_EQ(button.state(), ZtButtonState::Enabled);
+    }
+}
+
 TEST_F(ZtButtonTest, PressSoundFollowsSoundTypeAndPlaySound) {
     struct Case {
         bool playSound;
