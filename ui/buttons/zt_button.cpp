@@ -16,6 +16,7 @@
 #include "platform/uikit/canvas_group.h"
 #include "platform/uikit/event_system.h"
 #include "platform/uikit/image.h"
+#include "ui/states/canvas_group_fade.h"
 #include "ui/text/localization_manager.h"
 #include "ui/theme/color_util.h"
 
@@ -74,29 +75,9 @@ Tween::TweenHandle ZtButtonBase::FadeOut(std::function<void()> onComplete) {
     return Fade(0, std::move(onComplete), true);
 }
 
-Tween::TweenHandle ZtButtonBase::Fade(float to, std::function<void()> onComplete,
-                                      bool deactivateAtEnd) {
-    Tween::TweenHandle tween;
-    if (UiKit::CanvasGroup* group = canvasGroup()) {
-        Engine::Ref<UiKit::CanvasGroup> target(group);
-        tween = Tween::To([target] { return target ? target->alpha() : 0.0f; },
-                          [target](float alpha) {
-                              if (target) target->SetAlpha(alpha);
-                          },
-                          to, fadeDuration)
-                    .SetEase(fadeEase);
-    } else {
-        Engine::Log::Warning("[ZtButton] " + gameObject().name() +
-                             " has no canvas group to fade; only its end runs");
-        tween = Tween::Sequence();
-    }
-    Engine::Ref<Engine::GameObject> object(gameObject());
-    tween.SetLink(gameObject())
-        .OnComplete([onComplete = std::move(onComplete), object, deactivateAtEnd] {
-            if (onComplete) onComplete();
-            if (deactivateAtEnd && object) object->SetActive(false);
-        });
-    return tween;
+Tween::TweenHandle ZtButtonBase::Fade(float to, std::function<void()> onComplete, bool deactivateAtEnd) {
+    return CanvasGroupFade(gameObject(), canvasGroup(), to, fadeDuration, fadeEase,
+                           std::move(onComplete), deactivateAtEnd, std::string("[ZtButton] "));
 }
 
 void ZtButtonBase::OnPointerDown(UiKit::PointerEventData& eventData) {

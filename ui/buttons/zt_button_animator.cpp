@@ -34,24 +34,29 @@ Tween::TweenHandle ZtButtonAnimator::CreateStateTween(std::shared_ptr<const ZtBu
     return sequence;
 }
 
-void ZtButtonAnimator::AddScaleAndFade(Tween::SequenceHandle& sequence, float scale, float alpha) {
-    Engine::Ref<Engine::Transform> target(transform());
+void JoinScaleAndFade(Tween::SequenceHandle& sequence, Engine::Transform& transform,
+                      UiKit::CanvasGroup* group, float scale, float alpha, float duration) {
+    Engine::Ref<Engine::Transform> target(&transform);
     sequence.Join(Tween::To([target] { return target ? target->localScale() : Engine::Vector3(); },
                             [target](Engine::Vector3 v) {
                                 if (target) target->SetLocalScale(v);
                             },
-                            Engine::Vector3(scale, scale, scale), setting->duration)
+                            Engine::Vector3(scale, scale, scale), duration)
                       .SetEase(Tween::Ease::Linear));
-    ZtButton* owner = button();
-    UiKit::CanvasGroup* group = owner ? owner->canvasGroup() : GetComponent<UiKit::CanvasGroup>();
     if (!group) return;
     Engine::Ref<UiKit::CanvasGroup> fadeTarget(group);
     sequence.Join(Tween::To([fadeTarget] { return fadeTarget ? fadeTarget->alpha() : 0.0f; },
                             [fadeTarget](float a) {
                                 if (fadeTarget) fadeTarget->SetAlpha(a);
                             },
-                            alpha, setting->duration)
+                            alpha, duration)
                       .SetEase(Tween::Ease::Linear));
+}
+
+void ZtButtonAnimator::AddScaleAndFade(Tween::SequenceHandle& sequence, float scale, float alpha) {
+    ZtButton* owner = button();
+    UiKit::CanvasGroup* group = owner ? owner->canvasGroup() : GetComponent<UiKit::CanvasGroup>();
+    JoinScaleAndFade(sequence, transform(), group, scale, alpha, setting->duration);
 }
 
 }  // namespace Mirelo

@@ -17,7 +17,21 @@
 #include "ui/buttons/zt_button_state.h"
 #include "ui/states/easer_state_animator.h"
 
+namespace Engine {
+class Transform;
+}
+namespace UiKit {
+class CanvasGroup;
+}
+
 namespace Mirelo {
+
+// Joins to `sequence` a linear scale of `target` to `scale` and, when `group`
+// is given, a linear fade of it to `alpha`, both over `duration`. Targets are
+// held by handle, so a destroyed one is left alone. Shared by the button
+// animators, whose setting's ease shapes the whole sequence.
+void JoinScaleAndFade(Tween::SequenceHandle& sequence, Engine::Transform& target,
+                      UiKit::CanvasGroup* group, float scale, float alpha, float duration);
 
 class ZtButtonAnimator : public EaserStateAnimator<ZtButtonState> {
   public:

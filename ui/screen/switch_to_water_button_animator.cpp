@@ -2,6 +2,7 @@
 
 #include "platform/engine/transform.h"
 #include "platform/uikit/canvas_group.h"
+#include "ui/buttons/zt_button_animator.h"
 #include "ui/screen/color_scheme.h"
 
 namespace Mirelo {
@@ -40,23 +41,9 @@ Tween::TweenHandle SunriseButtonAnimator::CreateStateTween(
 
 void SunriseButtonAnimator::AddScaleAndFade(Tween::SequenceHandle& sequence, float scale,
                                             float alpha) {
-    Engine::Ref<Engine::Transform> target(transform());
-    sequence.Join(Tween::To([target] { return target ? target->localScale() : Engine::Vector3(); },
-                            [target](Engine::Vector3 v) {
-                                if (target) target->SetLocalScale(v);
-                            },
-                            Engine::Vector3(scale, scale, scale), setting->duration)
-                      .SetEase(Tween::Ease::Linear));
     ZtButtonBase* owner = button();
     UiKit::CanvasGroup* group = owner ? owner->canvasGroup() : GetComponent<UiKit::CanvasGroup>();
-    if (!group) return;
-    Engine::Ref<UiKit::CanvasGroup> fadeTarget(group);
-    sequence.Join(Tween::To([fadeTarget] { return fadeTarget ? fadeTarget->alpha() : 0.0f; },
-                            [fadeTarget](float a) {
-                                if (fadeTarget) fadeTarget->SetAlpha(a);
-                            },
-                            alpha, setting->duration)
-                      .SetEase(Tween::Ease::Linear));
+    JoinScaleAndFade(sequence, transform(), group, scale, alpha, setting->duration);
 }
 
 ZtButtonBase* SwitchToWaterButtonAnimator::button() {

@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/text/utf16.h"
+#include "ui/states/canvas_group_fade.h"
 #include "ui/text/font_manager.h"
 #include "ui/text/localization_manager.h"
 #include "ui/text/text_format.h"
@@ -170,27 +171,8 @@ Tween::TweenHandle ZtText::FadeOut(std::function<void()> onComplete) {
 }
 
 Tween::TweenHandle ZtText::Fade(float to, std::function<void()> onComplete, bool deactivateAtEnd) {
-    Tween::TweenHandle tween;
-    if (UiKit::CanvasGroup* group = canvasGroup()) {
-        Engine::Ref<UiKit::CanvasGroup> target(group);
-        tween = Tween::To([target] { return target ? target->alpha() : 0.0f; },
-                          [target](float alpha) {
-                              if (target) target->SetAlpha(alpha);
-                          },
-                          to, fadeDuration)
-                    .SetEase(fadeEase);
-    } else {
-        // Nothing to fade; the end still runs, so callers are not left waiting.
-        Engine::Log::Warning(std::string(kPrefix) + name() + " has no canvas group to fade");
-        tween = Tween::Sequence();
-    }
-    Engine::Ref<Engine::GameObject> object(gameObject());
-    tween.SetLink(gameObject())
-        .OnComplete([onComplete = std::move(onComplete), object, deactivateAtEnd] {
-            if (onComplete) onComplete();
-            if (deactivateAtEnd && object) object->SetActive(false);
-        });
-    return tween;
+    return CanvasGroupFade(gameObject(), canvasGroup(), to, fadeDuration, fadeEase,
+                           std::move(onComplete), deactivateAtEnd, std::string(kPrefix));
 }
 
 }  // namespace Mirelo
