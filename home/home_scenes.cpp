@@ -3,6 +3,7 @@
 #include "core/container/di_container.h"
 #include "home/history/history_scene_builder.h"
 #include "home/scenes/home_ui_view.h"
+#include "home/water_ball/water_ball_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
 #include "ui/scenes/scene_dressing.h"
@@ -24,6 +25,7 @@ void BuildRoot(Engine::Scene& scene, DIContainer* container, const char* name,
 }  // namespace
 
 void HomeScenes::Register(DIContainer* container) {
+    WaterBallTemplate::Register(container);
     Engine::SceneRegistry::Register("Home", [container](Engine::Scene& scene) {
         BuildRoot<HomeUIView, HomeUIViewModel>(
             scene, container, "Home",
@@ -38,6 +40,7 @@ void HomeScenes::Register(DIContainer* container) {
 }
 
 void HomeScenes::Unregister() {
+    WaterBallTemplate::Unregister();
     Engine::SceneRegistry::Unregister("Home");
     Engine::SceneRegistry::Unregister("History");
     HistoryScene::HistorySceneBuilder::UnregisterTemplates();

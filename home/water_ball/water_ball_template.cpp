@@ -25,6 +25,7 @@
 #include "platform/uikit/text_component.h"
 #include "ui/text/zt_text.h"
 #include "ui/widgets/particle_system_player.h"
+#include "ui/widgets/ui_camera_auto_binder.h"
 
 namespace Mirelo::HomeScene {
 
@@ -134,6 +135,7 @@ void Build(Engine::GameObject& root, DIContainer& container,
     auto& canvas = caption.AddComponent<UiKit::Canvas>();
     canvas.SetRenderMode(UiKit::RenderMode::WorldSpace);
     canvas.SetSortingOrder(WaterBallRenderer::kSortingOrder + 1);
+    caption.AddComponent<UICameraAutoBinder>();
     auto& text = caption.AddComponent<WaterBallText>(container);
     text.settings = settings;
     Engine::GameObject& rootText = Engine::GameObject::Create("RootText", &caption.transform());

@@ -1,7 +1,7 @@
 // Test fixture of the water balls: the host bridge on a manual clock, a
 // small headless GL screen, a camera registered with the screen metrics,
 // the services a ball reads (screen metrics, texts from the host as
-// "<key>" or "<key>|<args>", the daily review) in a container of the test's
+// "<language><key>" or "<language><key>|<args>", the daily review) in a container of the test's
 // own, the ball template and a pool over a shared command buffer.
 #pragma once
 
@@ -23,7 +23,10 @@
 #include "platform/engine/transform.h"
 #include "platform/gfx/command_buffer.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/render_texture.h"
 #include "platform/gfx/scene/camera.h"
+#include "platform/gfx/texture_2d.h"
+#include "platform/uikit/ui_system.h"
 #include "ui/screen/screen_aspect_manager.h"
 #include "ui/text/localization_manager.h"
 
@@ -41,9 +44,11 @@ class WaterBallFixture : public Mirelo::Testing::BridgeFixture {
     static void TearDownTestSuite() { s_device.reset(); }
 
     WaterBallFixture() {
-        bridge->Respond([](const Java::RecordedCall& call) -> std::optional<Java::Value> {
+        UiKit::UiSystem::Current().SetScreenSize(kWidth, kHeight);
+        bridge->Respond([language = hostLanguage](
+                            const Java::RecordedCall& call) -> std::optional<Java::Value> {
             if (call.method != "getText") return std::nullopt;
-            std::string text = call.args.at(0).Get<std::string>();
+            std::string text = *language + call.args.at(0).Get<std::string>();
             if (call.args.size() > 1) text += "|" + call.args.at(1).Get<std::string>();
             return Java::Value(text);
         });
@@ -92,9 +97,23 @@ class WaterBallFixture : public Mirelo::Testing::BridgeFixture {
         return task;
     }
 
+    // The screen as the camera drew it this frame.
+    std::shared_ptr<Gfx::Texture2D> Screen() {
+        s_device->Finish();
+        return s_device->screen().ToTexture2D();
+    }
+    // The screen pixel of a world point (32 pixels per world unit).
+    static Engine::Vector2Int PixelOf(Engine::Vector2 world) {
+        const float perUnit = float(kHeight) / (2 * kOrthographicSize);
+        return {int(float(kWidth) / 2 + world.x * perUnit),
+                int(float(kHeight) / 2 + world.y * perUnit)};
+    }
+
     // The camera's visible width in world units.
     static float WorldWidth() { return 2 * kOrthographicSize * float(kWidth) / float(kHeight); }
 
+    // Put before every text the host answers; the tests play a language change with it.
+    std::shared_ptr<std::string> hostLanguage = std::make_shared<std::string>();
     DIContainer container;
     std::shared_ptr<Gfx::CommandBuffer> buffer =
         std::make_shared<Gfx::CommandBuffer>("Meta ball list renderer");
