@@ -41,7 +41,10 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
     Rx::Observable<Rx::Unit> BallWillDestroy() override { return *_willDestroy; }
     Rx::Observable<Rx::Unit> BallOnDisable() override { return _onDisable; }
 
-    void SetTask(const Task& task) override { _task = task; }
+    void SetTask(const Task& task) override {
+        _task = task;
+        taskIds.push_back(task.id);
+    }
     void SetBasePosition(Engine::Vector3 p) override {
         basePosition = p;
         transform().SetPosition(p);
@@ -51,6 +54,8 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
         gameObject().SetActive(true);
         lastLayoutAnimated = animated;
         ++layouts;
+        // A held layout (or swipe-in) ends only when the gate opens.
+        if (gate) return gate->AsObservable().Take(1);
         Engine::Ref<FakeWaterBallView> self(this);
         return Rx::Defer([self, position] {
             if (FakeWaterBallView* v = self.Get()) {
@@ -68,12 +73,13 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
     Rx::Observable<Rx::Unit> SwipeIn(float startX, Engine::Vector3 destination) override {
         swipeIns.push_back(startX);
         Engine::Ref<FakeWaterBallView> self(this);
-        return Rx::Defer([self, destination] {
+        std::shared_ptr<Rx::Subject<Rx::Unit>> held = gate;
+        return Rx::Defer([self, destination, held] {
             if (FakeWaterBallView* v = self.Get()) {
                 v->SetBasePosition(destination);
                 v->shown = true;
             }
-            return Rx::Return(Rx::unit);
+            return held ? held->AsObservable().Take(1) : Rx::Return(Rx::unit);
         });
     }
     Rx::Observable<Rx::Unit> SwipeOut(float endX) override {
@@ -109,6 +115,8 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
     Engine::Vector3 basePosition;
     std::vector<Engine::Vector3> placements;
     std::vector<float> swipeIns, swipeOuts;
+    std::vector<int32_t> taskIds;
+    std::shared_ptr<Rx::Subject<Rx::Unit>> gate;
 
   private:
     std::optional<Task> _task;
@@ -130,12 +138,16 @@ class FakeWaterBallViewPool : public Engine::Component, public IWaterBallViewPoo
         if (!idle.empty()) {
             FakeWaterBallView* view = idle.front().Get();
             idle.pop_front();
-            if (view) return view;
+            if (view) {
+                view->gate = gate;
+                return view;
+            }
         }
         Engine::GameObject& go = Engine::GameObject::Create("Ball");
         go.SetLayer(FakeWaterBallView::kBallLayer);
         go.AddComponent<Physics2D::BoxCollider2D>(Engine::Vector2{1, 1});
         auto& view = go.AddComponent<FakeWaterBallView>();
+        view.gate = gate;
         made.push_back(&view);
         return &view;
     }
@@ -152,6 +164,8 @@ class FakeWaterBallViewPool : public Engine::Component, public IWaterBallViewPoo
     int capacity = 0;
     std::string templateName;
     std::shared_ptr<Gfx::CommandBuffer> commandBuffer;
+    // Set: the layouts of balls handed out from now on wait for it.
+    std::shared_ptr<Rx::Subject<Rx::Unit>> gate;
     int acquired = 0, recycled = 0;
     std::deque<Engine::Ref<FakeWaterBallView>> idle;
     std::vector<Engine::Ref<FakeWaterBallView>> made;
@@ -175,7 +189,8 @@ inline Task MakeTask(int32_t id, bool great = false, std::string title = {}) {
 
 inline std::vector<Task> MakeTasks(int first, int count) {
     std::vector<Task> tasks;
-    for (int i = 0; i < count; ++i) tasks.push_back(MakeTask(first + i));
+    for (int i = 0; i < count; ++i)
+        tasks.push_back(MakeTask(first + i));
     return tasks;
 }
 
@@ -187,10 +202,12 @@ struct BoardServicesFixture : Mirelo::Testing::ScreenFixture {
 
     explicit BoardServicesFixture(float aspect = 0.5f) {
         container.Register<TaskStore>([this] { return std::make_shared<TaskStore>(client()); });
-        container.Register<Events::EventStore>([] { return std::make_shared<Events::EventStore>(); });
+        container.Register<Events::EventStore>(
+            [] { return std::make_shared<Events::EventStore>(); });
         container.Add<IGameManager>(gameManager);
         Engine::World::Current().CreateScene("Home");
         camera = &MakeCamera(5, aspect, "BallCamera");
+        camera->transform().SetPosition({0, 0, -10});
         screen().SetCamera(*camera);
     }
 
@@ -212,9 +229,8 @@ struct BoardFixture : BoardServicesFixture {
     Engine::Transform* indicators = nullptr;
 
     explicit BoardFixture(float aspect = 0.5f) : BoardServicesFixture(aspect) {
-        Engine::TemplateRegistry::Register(kPageTemplate, [](Engine::GameObject& root) {
-            root.AddComponent<WaterBallPage>();
-        });
+        Engine::TemplateRegistry::Register(
+            kPageTemplate, [](Engine::GameObject& root) { root.AddComponent<WaterBallPage>(); });
         Engine::TemplateRegistry::Register(kIndicatorTemplate, [](Engine::GameObject& root) {
             root.AddComponent<UiKit::Image>();
         });

@@ -10,9 +10,13 @@ namespace Mirelo::HomeScene {
 SlotTemplate::SlotTemplate(DIContainer& container, bool isGreatTaskRequired)
     : _isGreatTaskRequired(isGreatTaskRequired), _lazyScreenAspectManager(container) {}
 
-float SlotTemplate::FullScreenWidth() { return _lazyScreenAspectManager->CurrentCameraSize().x; }
+float SlotTemplate::FullScreenWidth() {
+    return _lazyScreenAspectManager->CurrentCameraSize().x;
+}
 
-float SlotTemplate::FullScreenHeight() { return _lazyScreenAspectManager->CurrentCameraSize().y; }
+float SlotTemplate::FullScreenHeight() {
+    return _lazyScreenAspectManager->CurrentCameraSize().y;
+}
 
 Engine::Rect SlotTemplate::LegalArea() {
     const float w = FullScreenWidth();
@@ -45,7 +49,8 @@ std::optional<Engine::Vector2> StaticSlotTemplate::GenerateGreatTaskPosition() {
 
 std::vector<Engine::Vector2> StaticSlotTemplate::GenerateNormalTaskPositions() {
     std::vector<Engine::Vector2> points = TemplateNormalTaskPositions();
-    for (Engine::Vector2& p : points) p = Project(p, _variant);
+    for (Engine::Vector2& p : points)
+        p = Project(p, _variant);
     return points;
 }
 
@@ -57,7 +62,8 @@ std::optional<Engine::Vector2> StaticSlotTemplate::GreatTaskPosition() {
 
 std::vector<Engine::Vector2> StaticSlotTemplate::NormalTaskPositions() {
     std::vector<Engine::Vector2> points = _normalTaskPositions;
-    for (Engine::Vector2& p : points) p = Project(p, _variant);
+    for (Engine::Vector2& p : points)
+        p = Project(p, _variant);
     return points;
 }
 

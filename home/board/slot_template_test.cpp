@@ -36,16 +36,31 @@ TEST_F(SlotTemplateTest, StaticTemplatesPlaceTheirBallsInEachMirrorImage) {
         return std::make_unique<TripleSlotTemplate>(container, great);
     };
     const Case cases[] = {
-        {"dual", [&] { return dual(false); }, Variant::NORMAL, std::nullopt,
+        {"dual",
+         [&] { return dual(false); },
+         Variant::NORMAL,
+         std::nullopt,
          {{-0.975f, -0.125f}, {0.975f, 2.225f}}},
-        {"dual flipped", [&] { return dual(false); }, Variant::HORIZONTALLY_FLIPPED, std::nullopt,
+        {"dual flipped",
+         [&] { return dual(false); },
+         Variant::HORIZONTALLY_FLIPPED,
+         std::nullopt,
          {{0.975f, -0.125f}, {-0.975f, 2.225f}}},
-        {"dual upside down", [&] { return dual(false); }, Variant::VERTICALLY_FLIPPED,
-         std::nullopt, {{-0.975f, 2.225f}, {0.975f, -0.125f}}},
-        {"dual great", [&] { return dual(true); }, Variant::TOTALLY_FLIPPED,
-         Engine::Vector2{-0.75f, 0.1f}, {{0.975f, 2.225f}}},
-        {"triple great", [&] { return triple(true); }, Variant::NORMAL,
-         Engine::Vector2{-0.875f, -0.2f}, {{-0.44375f, 2.225f}, {1.1f, 0.205f}}},
+        {"dual upside down",
+         [&] { return dual(false); },
+         Variant::VERTICALLY_FLIPPED,
+         std::nullopt,
+         {{-0.975f, 2.225f}, {0.975f, -0.125f}}},
+        {"dual great",
+         [&] { return dual(true); },
+         Variant::TOTALLY_FLIPPED,
+         Engine::Vector2{-0.75f, 0.1f},
+         {{0.975f, 2.225f}}},
+        {"triple great",
+         [&] { return triple(true); },
+         Variant::NORMAL,
+         Engine::Vector2{-0.875f, -0.2f},
+         {{-0.44375f, 2.225f}, {1.1f, 0.205f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +70,8 @@ TEST_F(SlotTemplateTest, StaticTemplatesPlaceTheirBallsInEachMirrorImage) {
         if (c.great) ExpectNear(*t->GreatTaskPosition(), *c.great);
         std::vector<Engine::Vector2> normal = t->NormalTaskPositions();
         ASSERT_EQ(normal.size(), c.normal.size());
-        for (size_t i = 0; i < normal.size(); ++i) ExpectNear(normal[i], c.normal[i]);
+        for (size_t i = 0; i < normal.size(); ++i)
+            ExpectNear(normal[i], c.normal[i]);
     }
 }
 
@@ -66,18 +82,14 @@ TEST_F(SlotTemplateTest, TemplatesGiveOneNormalPlacePerNonGreatBall) {
         size_t withGreat, withoutGreat;
     };
     const Case cases[] = {
-        {"mono", [this](bool g) { return std::make_unique<MonoSlotTemplate>(container, g); }, 0,
-         1},
-        {"dual", [this](bool g) { return std::make_unique<DualSlotTemplate>(container, g); }, 1,
-         2},
-        {"triple", [this](bool g) { return std::make_unique<TripleSlotTemplate>(container, g); },
-         2, 3},
-        {"quad", [this](bool g) { return std::make_unique<QuadSlotTemplate>(container, g); }, 3,
-         4},
+        {"mono", [this](bool g) { return std::make_unique<MonoSlotTemplate>(container, g); }, 0, 1},
+        {"dual", [this](bool g) { return std::make_unique<DualSlotTemplate>(container, g); }, 1, 2},
+        {"triple", [this](bool g) { return std::make_unique<TripleSlotTemplate>(container, g); }, 2,
+         3},
+        {"quad", [this](bool g) { return std::make_unique<QuadSlotTemplate>(container, g); }, 3, 4},
         {"penta", [this](bool g) { return std::make_unique<PentaSlotTemplate>(container, g); }, 4,
          5},
-        {"hexa", [this](bool g) { return std::make_unique<HexaSlotTemplate>(container, g); }, 5,
-         6},
+        {"hexa", [this](bool g) { return std::make_unique<HexaSlotTemplate>(container, g); }, 5, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

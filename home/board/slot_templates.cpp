@@ -14,9 +14,16 @@ struct Frame {
 Frame FrameOf(SlotTemplate& t) {
     const Engine::Rect area = t.LegalArea();
     const Engine::Vector2 c = area.center();
-    return {area.xMin(), area.xMax(), area.yMin(), area.yMax(),
-            c.x,         c.y,         area.width, area.height,
-            t.EstimatedNormalBallRadius(), t.EstimatedGreatTaskBallRadius()};
+    return {area.xMin(),
+            area.xMax(),
+            area.yMin(),
+            area.yMax(),
+            c.x,
+            c.y,
+            area.width,
+            area.height,
+            t.EstimatedNormalBallRadius(),
+            t.EstimatedGreatTaskBallRadius()};
 }
 
 }  // namespace

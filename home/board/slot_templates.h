@@ -36,18 +36,18 @@ class MonoSlotTemplate final : public SlotTemplate {
     std::vector<Engine::Vector2> GenerateNormalTaskPositions() override;
 };
 
-#define MIRELO_STATIC_SLOT_TEMPLATE(Name, ts, wm, hm)                                  \
-    class Name final : public StaticSlotTemplate {                                     \
-      public:                                                                          \
-        Name(DIContainer& container, bool isGreatTaskRequired);                        \
-        std::string TypeName() const override { return #Name; }                        \
-                                                                                       \
-      protected:                                                                       \
-        float TopSpaceMultiplier() const override { return ts; }                       \
-        float WidthMultiplier() const override { return wm; }                          \
-        float HeightMultiplier() const override { return hm; }                         \
-        std::optional<Engine::Vector2> TemplateGreatTaskPosition() override;           \
-        std::vector<Engine::Vector2> TemplateNormalTaskPositions() override;           \
+#define MIRELO_STATIC_SLOT_TEMPLATE(Name, ts, wm, hm)                        \
+    class Name final : public StaticSlotTemplate {                           \
+      public:                                                                \
+        Name(DIContainer& container, bool isGreatTaskRequired);              \
+        std::string TypeName() const override { return #Name; }              \
+                                                                             \
+      protected:                                                             \
+        float TopSpaceMultiplier() const override { return ts; }             \
+        float WidthMultiplier() const override { return wm; }                \
+        float HeightMultiplier() const override { return hm; }               \
+        std::optional<Engine::Vector2> TemplateGreatTaskPosition() override; \
+        std::vector<Engine::Vector2> TemplateNormalTaskPositions() override; \
     }
 
 MIRELO_STATIC_SLOT_TEMPLATE(DualSlotTemplate, 0.20f, 0.70f, 0.39f);

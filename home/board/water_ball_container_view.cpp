@@ -81,8 +81,8 @@ void WaterBallContainerView::Start() {
         pool->Initialize(2 * model->BallCapacityPerPage(), ballTemplate, _commandBuffer);
 
     Engine::Ref<WaterBallContainerView> self(this);
-    _disposables.Add(model->OnThemeChanged().ObserveOnMainThread().Subscribe(
-        [self](const ThemeStyle&) {
+    _disposables.Add(
+        model->OnThemeChanged().ObserveOnMainThread().Subscribe([self](const ThemeStyle&) {
             if (WaterBallContainerView* board = self.Get()) board->RefreshTheme();
         }));
 
@@ -104,8 +104,8 @@ void WaterBallContainerView::Start() {
             })
             .Subscribe());
 
-    _disposables.Add(model->NotifyCreateNewTask().ObserveOnMainThread().Subscribe(
-        [self](const Rx::Unit&) {
+    _disposables.Add(
+        model->NotifyCreateNewTask().ObserveOnMainThread().Subscribe([self](const Rx::Unit&) {
             if (WaterBallContainerView* board = self.Get())
                 if (WaterBallContainerViewModel* m = board->viewModel())
                     m->ShowToastIfOverBallLimit();

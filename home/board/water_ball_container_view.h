@@ -18,10 +18,10 @@
 
 #include "foundation/events/analytics_event.h"
 #include "home/board/i_water_ball_view.h"
+#include "home/board/water_ball_const.h"
 #include "home/board/water_ball_container_view_model.h"
 #include "home/board/water_ball_container_view_swipe.h"
 #include "home/board/water_ball_container_view_tap.h"
-#include "home/board/water_ball_const.h"
 #include "home/board/water_ball_page.h"
 #include "platform/gfx/texture.h"
 #include "platform/rx/disposable.h"

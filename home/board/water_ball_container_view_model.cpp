@@ -20,7 +20,9 @@ WaterBallContainerViewModel::WaterBallContainerViewModel(DIContainer& container)
       _lazyScreenAspectManager(
           [this] { return this->container().GetObject<ScreenAspectManager>(); }) {}
 
-Bridge::Host::IHost& WaterBallContainerViewModel::host() { return _lazyBridgeHolder->GetHost(); }
+Bridge::Host::IHost& WaterBallContainerViewModel::host() {
+    return _lazyBridgeHolder->GetHost();
+}
 
 Bridge::Client::VeloClient& WaterBallContainerViewModel::client() {
     return _lazyBridgeHolder->GetClient();
@@ -52,9 +54,13 @@ Rx::Observable<Rx::Unit> WaterBallContainerViewModel::NotifyCreateNewTask() {
     return client().NotifyCreateNewTaskEvent();
 }
 
-void WaterBallContainerViewModel::ViewTask(const Task& task) { host().EnterTask(task.id); }
+void WaterBallContainerViewModel::ViewTask(const Task& task) {
+    host().EnterTask(task.id);
+}
 
-void WaterBallContainerViewModel::CompleteTask(const Task& task) { host().CompleteTask(task.id); }
+void WaterBallContainerViewModel::CompleteTask(const Task& task) {
+    host().CompleteTask(task.id);
+}
 
 void WaterBallContainerViewModel::ShowToastIfOverBallLimit() {
     IGameManager* gameManager = GameManager();

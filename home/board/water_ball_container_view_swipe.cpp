@@ -32,6 +32,8 @@ void WaterBallContainerViewSwipe::OnEnable() {
     });
 }
 
-void WaterBallContainerViewSwipe::OnDisable() { _fingerSwipe.Reset(); }
+void WaterBallContainerViewSwipe::OnDisable() {
+    _fingerSwipe.Reset();
+}
 
 }  // namespace Mirelo::HomeScene

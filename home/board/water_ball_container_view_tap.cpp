@@ -8,14 +8,16 @@
 
 namespace Mirelo::HomeScene {
 
-float WaterBallContainerViewTap::Now() const { return static_cast<float>(world().loop().time()); }
+float WaterBallContainerViewTap::Now() const {
+    return static_cast<float>(world().loop().time());
+}
 
 IWaterBallView* WaterBallContainerViewTap::DetectWaterBallView(
     Engine::Vector2 screenPosition) const {
     Gfx::Camera* camera = renderCamera.Get();
     if (!camera) return nullptr;
-    Physics2D::RaycastHit2D hit = Physics2D::GetRayIntersection(
-        *camera, screenPosition, kMaximumRayDistance, kBallLayerMask);
+    Physics2D::RaycastHit2D hit =
+        Physics2D::GetRayIntersection(*camera, screenPosition, kMaximumRayDistance, kBallLayerMask);
     if (!hit) return nullptr;
     return hit.collider->GetComponentInParent<IWaterBallView>();
 }
@@ -29,7 +31,9 @@ void WaterBallContainerViewTap::OnEnable() {
         });
 }
 
-void WaterBallContainerViewTap::OnDisable() { _fingerTapSubscription.Reset(); }
+void WaterBallContainerViewTap::OnDisable() {
+    _fingerTapSubscription.Reset();
+}
 
 void WaterBallContainerViewTap::HandleTap(IWaterBallView* view) {
     if (!view) return;

@@ -23,7 +23,9 @@ void WaterBallPage::Setup(int capacity, IWaterBallViewPool* pool, DIContainer& c
         std::make_unique<WaterBallSlotController>(capacity, pool, &transform(), container);
 }
 
-void WaterBallPage::SetTasks(const std::vector<Task>& tasks) { _slotManager->ArrangeTasks(tasks); }
+void WaterBallPage::SetTasks(const std::vector<Task>& tasks) {
+    _slotManager->ArrangeTasks(tasks);
+}
 
 Rx::Observable<Rx::Unit> WaterBallPage::Activate(bool animated) {
     gameObject().SetActive(true);
@@ -43,7 +45,9 @@ void WaterBallPage::TearDown() {
     }));
 }
 
-bool WaterBallPage::Visible() const { return !_slotManager->GetVisibleSlots().empty(); }
+bool WaterBallPage::Visible() const {
+    return !_slotManager->GetVisibleSlots().empty();
+}
 
 std::vector<IWaterBallView*> WaterBallPage::WaterBallViews() const {
     std::vector<IWaterBallView*> views;
@@ -62,7 +66,9 @@ float WaterBallPage::MultiplierOfSwipeDirection(SwipeDirection direction) {
     return 0;
 }
 
-float WaterBallPage::CameraWidth() { return (*_lazyScreenAspectManager)->CurrentCameraSize().x; }
+float WaterBallPage::CameraWidth() {
+    return (*_lazyScreenAspectManager)->CurrentCameraSize().x;
+}
 
 Rx::Observable<Rx::Unit> WaterBallPage::SwipeIn(SwipeDirection direction) {
     const float begin = MultiplierOfSwipeDirection(direction) * (-0.5f * CameraWidth());
@@ -79,11 +85,12 @@ Rx::Observable<Rx::Unit> WaterBallPage::SwipeOut(SwipeDirection direction) {
     std::vector<Rx::Observable<Rx::Unit>> steps;
     for (WaterBallSlot* slot : _slotManager->GetVisibleSlots())
         if (IWaterBallView* view = slot->view())
-            steps.push_back(
-                UnitOnEnd(view->SwipeOut(destination), "[WaterBallPage :] SwipeOut"));
+            steps.push_back(UnitOnEnd(view->SwipeOut(destination), "[WaterBallPage :] SwipeOut"));
     return ZipAll(steps);
 }
 
-void WaterBallPage::OnDestroy() { _disposables.Dispose(); }
+void WaterBallPage::OnDestroy() {
+    _disposables.Dispose();
+}
 
 }  // namespace Mirelo::HomeScene

@@ -11,7 +11,9 @@ namespace Mirelo::HomeScene {
 WaterBallSlot::WaterBallSlot(IWaterBallViewPool* pool, Engine::Transform* target)
     : _pool(pool), _target(target) {}
 
-WaterBallSlot::~WaterBallSlot() { disposables.Dispose(); }
+WaterBallSlot::~WaterBallSlot() {
+    disposables.Dispose();
+}
 
 void WaterBallSlot::ProcessTask(const Task& task) {
     _task = task;
@@ -131,8 +133,7 @@ void WaterBallSlot::SetupBeginPosition() {
         _shouldUpdatePositionDirectly = false;
         return;
     }
-    const std::optional<int32_t> current =
-        _task ? std::optional<int32_t>(_task->id) : std::nullopt;
+    const std::optional<int32_t> current = _task ? std::optional<int32_t>(_task->id) : std::nullopt;
     if (_lastPresentedTaskId == current) return;
     // A new task's ball slides in from three radii to the right.
     const float r = view->Radius();

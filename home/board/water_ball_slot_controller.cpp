@@ -15,7 +15,9 @@ namespace Mirelo::HomeScene {
 
 namespace {
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
@@ -26,8 +28,7 @@ std::string WaterBallSlotController::Score::ToString() const {
 }
 
 WaterBallSlotController::WaterBallSlotController(int capacity, IWaterBallViewPool* pool,
-                                                 Engine::Transform* target,
-                                                 DIContainer& container)
+                                                 Engine::Transform* target, DIContainer& container)
     : _container(container), _lazyGameManager(container) {
     for (int i = 0; i < capacity; ++i)
         _slots.push_back(std::make_unique<WaterBallSlot>(pool, target));
@@ -42,12 +43,14 @@ void WaterBallSlotController::ArrangeTasks(const std::vector<Task>& tasks) {
 Rx::Observable<Rx::Unit> WaterBallSlotController::Layout(bool animated) {
     if (_slots.empty()) return Rx::Return(Rx::Unit{});
     std::vector<Rx::Observable<Rx::Unit>> layouts;
-    for (auto& slot : _slots) layouts.push_back(UnitOnEnd(slot->Layout(animated), "[WaterBallSlot :] Layout"));
+    for (auto& slot : _slots)
+        layouts.push_back(UnitOnEnd(slot->Layout(animated), "[WaterBallSlot :] Layout"));
     return Utility::Rx::RxObservable::ZipUnit(layouts).Take(1);
 }
 
 void WaterBallSlotController::Deactivate() {
-    for (auto& slot : _slots) slot->Deactivate();
+    for (auto& slot : _slots)
+        slot->Deactivate();
 }
 
 std::vector<WaterBallSlot*> WaterBallSlotController::GetNonEmptySlots() const {
@@ -81,7 +84,8 @@ WaterBallSlotController::Score WaterBallSlotController::Evaluate(const std::vect
 
 void WaterBallSlotController::PrepareSlotsForTasks(const std::vector<Task>& tasks) {
     std::unordered_map<int32_t, const Task*> byId;
-    for (const Task& task : tasks) byId.emplace(task.id, &task);
+    for (const Task& task : tasks)
+        byId.emplace(task.id, &task);
     std::unordered_map<int32_t, WaterBallSlot*> held;
     for (auto& slot : _slots)
         if (!slot->IsEmpty() && slot->task()) held.emplace(slot->task()->id, slot.get());
@@ -110,7 +114,8 @@ void WaterBallSlotController::PrepareSlotsForTasks(const std::vector<Task>& task
         }
     }
     // Held tasks take their new copy (title, colours, dates may have changed).
-    for (const Task* task : kept) held.at(task->id)->ProcessTask(*task);
+    for (const Task* task : kept)
+        held.at(task->id)->ProcessTask(*task);
 }
 
 void WaterBallSlotController::RearrangeSlotsIfNeeded(const Score& score) {
@@ -166,12 +171,14 @@ void WaterBallSlotController::ApplyTemplate(ISlotTemplate& slotTemplate, WaterBa
         return a.x != b.x ? a.x < b.x : a.y < b.y;
     });
     const size_t pairs = std::min(positions.size(), normal.size());
-    for (size_t i = 0; i < pairs; ++i) normal[i]->SetPosition({positions[i].x, positions[i].y, 0});
+    for (size_t i = 0; i < pairs; ++i)
+        normal[i]->SetPosition({positions[i].x, positions[i].y, 0});
     if (pairs < normal.size()) {
         Engine::Log::Warning(slotTemplate.TypeName() + " provides only " + std::to_string(pairs) +
                              " slot(s), but currently acquired for " +
                              std::to_string(normal.size()) + " slot(s)");
-        for (size_t i = pairs; i < normal.size(); ++i) normal[i]->Obsolete();
+        for (size_t i = pairs; i < normal.size(); ++i)
+            normal[i]->Obsolete();
     }
 }
 

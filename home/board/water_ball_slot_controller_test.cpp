@@ -59,7 +59,8 @@ TEST_F(SlotControllerTest, AGreatBallTakesTheGreatPlaceAndTheLeftmostPlaceGoesTo
     EXPECT_NEAR(PositionOf(2).x, 1.1f, 1e-4f);
     EXPECT_NEAR(PositionOf(2).y, 0.205f, 1e-4f);
     // The balls follow their slots.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ViewOf(i)->basePosition, PositionOf(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ViewOf(i)->basePosition, PositionOf(i));
 }
 
 TEST_F(SlotControllerTest, ANewTaskInAKeptPlaceSlidesInWhileTheRemovedBallHides) {
