@@ -46,6 +46,7 @@ void Mascot::ScheduleIdle() {
 Rx::Observable<int> Mascot::SetAnimationState(AnimationState state) {
     CompleteAnimationStream();
     _animationStateSubject = std::make_shared<Rx::Subject<int>>();
+    _animationState = state;
     if (Anim::Animator* animator = _animator.Get()) {
         animator->SetInteger("state", static_cast<int>(state));
         animator->SetTrigger("change");

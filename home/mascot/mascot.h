@@ -61,6 +61,8 @@ class Mascot : public Engine::Component,
     bool OnAnimationEvent(std::string_view functionName, int intParameter) override;
 
     bool isPressing() const { return _pressing; }
+    // The animation last asked for.
+    AnimationState animationState() const { return _animationState; }
 
     void OnMouseDown() override;
     void OnMouseExit() override;
@@ -72,6 +74,7 @@ class Mascot : public Engine::Component,
     void ScheduleIdle();
     void CompleteAnimationStream();
 
+    AnimationState _animationState = AnimationState::Idle1;
     bool _pressing = false;
     double _startPressingTime = 0;
     Rx::Subject<Rx::Unit> _mascotDidClick;

@@ -87,7 +87,10 @@ struct MascotFixture : Mirelo::Testing::WidgetsFixture {
         container.Register<OutfitManager>([] { return std::make_shared<OutfitManager>(); });
         HomeServices::RegisterDailyReviewManager(container);
         HomeServices::RegisterCaptureIdeaManager(container);
+        // Built now so that it hears the host's first list.
+        container.GetObject<TaskStore>();
         camera = &MakeCamera(5, 1080.0f / 2340.0f, "Main Camera");
+        camera->transform().SetPosition({0, 0, -10});
         screen().SetCamera(*camera);
         SendDeviceInfo({3, 0, 30, Bridge::Client::StoreType::GooglePlay});
         WriteOutfits();
