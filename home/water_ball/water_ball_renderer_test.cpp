@@ -8,6 +8,7 @@
 #include <cmath>
 #include <variant>
 
+#include "home/water_ball/water_ball_render_camera.h"
 #include "home/water_ball/water_ball_test_fixture.h"
 #include "home/water_ball/water_ball_text.h"
 #include "platform/gfx/mesh.h"
@@ -157,6 +158,12 @@ TEST_F(WaterBallRendererTest, TheFieldHoldsTheBallAndItsDropletsAndTheScreenShow
     ball.Hide(false).Subscribe();
     BoardFrame();
     EXPECT_TRUE(Near(pixel(Screen(), 0, 0), background, 6)) << "scale 0";
+}
+
+TEST_F(WaterBallRendererTest, TheBallCameraHolderGivesItsOwnCamera) {
+    auto& holder = camera->gameObject().AddComponent<WaterBallRenderCamera>();
+    EXPECT_EQ(WaterBallRenderCamera::instance(), &holder);
+    EXPECT_EQ(holder.renderCamera(), camera);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ Engine::Ref<ZtText> Label(Engine::GameObject& parent, const char* name, DIContai
     auto& component = go.AddComponent<UiKit::TextComponent>();
     component.SetFontSize(fontSize);
     component.SetAlignment(UiKit::TextAlignment::MiddleCenter);
+    // Taps on a ball go to its collider; the caption must not count as UI.
+    component.SetRaycastTarget(false);
     auto& text = go.AddComponent<ZtText>(container);
     text.autoSetTextByKey = false;
     return Engine::Ref<ZtText>(&text);
@@ -74,7 +76,9 @@ Engine::Ref<ZtText> Label(Engine::GameObject& parent, const char* name, DIContai
 Engine::Ref<UiKit::Image> Icon(Engine::GameObject& parent, const char* name) {
     Engine::GameObject& go = Engine::GameObject::Create(name, &parent.transform());
     Rect(go, {10, 10});
-    return Engine::Ref<UiKit::Image>(&go.AddComponent<UiKit::Image>());
+    auto& image = go.AddComponent<UiKit::Image>();
+    image.SetRaycastTarget(false);
+    return Engine::Ref<UiKit::Image>(&image);
 }
 
 void Build(Engine::GameObject& root, DIContainer& container,

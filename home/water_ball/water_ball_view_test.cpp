@@ -15,6 +15,8 @@
 #include "home/water_ball/water_ball_text.h"
 #include "home/water_ball/water_ball_view_settings.h"
 #include "platform/gfx/render_texture.h"
+#include "platform/uikit/event_system.h"
+#include "platform/uikit/text_component.h"
 #include "ui/theme/color_util.h"
 
 namespace Mirelo::HomeScene {
@@ -197,6 +199,41 @@ TEST_F(WaterBallViewTest, ALanguageChangeRewritesTheCaptionOfBallsWithATask) {
     Frame();
     EXPECT_EQ(Caption(withTask).textDueDate->text(), "fr:shortcut_tomorrow");
     EXPECT_EQ(Caption(empty).textDueDate->text(), "");
+}
+
+TEST_F(WaterBallViewTest, TheCaptionIsSizedFromTheRadiusInLayoutPoints) {
+    struct Case {
+        bool great;
+        float titleFont, widthCut, heightCut, titleShare, othersShare;
+    };
+    const Case cases[] = {{false, 14, 24, 48, 0.72f, 0.2f}, {true, 16, 40, 74, 0.75f, 0.17f}};
+    ScreenAspectManager& screen = *container.GetObject<ScreenAspectManager>();
+    for (const Case& c : cases) {
+        WaterBallView& view = Acquire();
+        view.SetTask(MakeTask(1, c.great));
+        WaterBallText& caption = Caption(view);
+        const float d = 2 * view.Radius() * screen.UnscaledPixelPerUnit();
+        const float w = d - c.widthCut, h = d - c.heightCut, o = c.othersShare * h;
+        auto size = [](auto& component) {
+            return static_cast<UiKit::RectTransform&>(component.transform()).sizeDelta();
+        };
+        EXPECT_EQ(caption.textTitle->textComponent()->fontSize(), c.titleFont);
+        EXPECT_EQ(caption.textDueDate->textComponent()->fontSize(), 12);
+        EXPECT_EQ(size(caption), (Engine::Vector2{w, h})) << c.great;
+        EXPECT_EQ(caption.rootTitle->sizeDelta(), (Engine::Vector2{w, c.titleShare * h}));
+        EXPECT_EQ(caption.rootOthers->sizeDelta(), (Engine::Vector2{w, o}));
+        EXPECT_EQ(size(*caption.imageSubTasks), (Engine::Vector2{0.8f * o, 0.8f * o}));
+        const Engine::Vector2 scale = screen.PerferedWorldSpaceCanvasScale();
+        EXPECT_FLOAT_EQ(caption.transform().localScale().x, scale.x);
+    }
+}
+
+TEST_F(WaterBallViewTest, TheCaptionLetsTouchesThroughToTheBall) {
+    WaterBallView& view = IdleBall();
+    BoardFrame();
+    ASSERT_TRUE(Caption(view).Active());
+    const Engine::Vector2Int p = PixelOf({0, 0});
+    EXPECT_TRUE(UiKit::EventSystem::Current().RaycastAll({float(p.x), float(p.y)}).empty());
 }
 
 TEST_F(WaterBallViewTest, OnlyTheAllowedStateChangesHappen) {
