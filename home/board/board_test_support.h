@@ -15,8 +15,11 @@
 #include "core/constants/i_game_manager.h"
 #include "foundation/events/event_store.h"
 #include "home/board/i_water_ball_view.h"
+#include "home/board/water_ball_board_template.h"
 #include "home/board/water_ball_container_view.h"
 #include "home/board/water_ball_page.h"
+#include "home/board/water_ball_view_link.h"
+#include "home/home_services.h"
 #include "host_link/tasks/task_store.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
@@ -25,6 +28,7 @@
 #include "platform/rx/subject.h"
 #include "platform/uikit/image.h"
 #include "ui/screen/screen_test_fixture.h"
+#include "ui/text/localization_manager.h"
 
 namespace Mirelo::HomeScene::Testing {
 
@@ -217,26 +221,44 @@ struct BoardServicesFixture : Mirelo::Testing::ScreenFixture {
     void Frames(int count, double dt = 0.02) { runtime.loop().RunFrames(count, dt); }
 };
 
-// The board in the Home scene with its templates, detectors and pool.
+// The board in the Home scene with its templates, detectors and pool: the
+// recording pool above, or with `realBalls` the water-ball view's own pool
+// and template behind the board's link (a GL device must exist then).
 struct BoardFixture : BoardServicesFixture {
     static constexpr const char* kPageTemplate = "Test/WaterBallPage";
     static constexpr const char* kIndicatorTemplate = "Test/PageIndicator";
 
     WaterBallContainerView* board = nullptr;
-    FakeWaterBallViewPool* pool = nullptr;
+    FakeWaterBallViewPool* pool = nullptr;  // null with real balls
+    IWaterBallViewPool* ballPool = nullptr;
     WaterBallContainerViewTap* tap = nullptr;
     WaterBallContainerViewSwipe* swipe = nullptr;
     Engine::Transform* indicators = nullptr;
 
-    explicit BoardFixture(float aspect = 0.5f) : BoardServicesFixture(aspect) {
+    explicit BoardFixture(float aspect = 0.5f, bool realBalls = false)
+        : BoardServicesFixture(aspect) {
         Engine::TemplateRegistry::Register(
             kPageTemplate, [](Engine::GameObject& root) { root.AddComponent<WaterBallPage>(); });
         Engine::TemplateRegistry::Register(kIndicatorTemplate, [](Engine::GameObject& root) {
             root.AddComponent<UiKit::Image>();
         });
-        Engine::GameObject& poolObject = Engine::GameObject::Create("Pool");
-        pool = &poolObject.AddComponent<FakeWaterBallViewPool>();
         indicators = &Engine::GameObject::Create("Indicators").transform();
+        if (realBalls) {
+            LocalizationManager::Register(container);
+            HomeServices::RegisterDailyReviewManager(container);
+            board = &WaterBallBoardTemplate::Build(nullptr, *camera, indicators, container);
+            ballPool = board->waterBallPool.Get();
+            tap = board->tapGesture.Get();
+            swipe = board->swipeGesture.Get();
+            return;
+        }
+        Engine::TemplateRegistry::Register(
+            kPageTemplate, [](Engine::GameObject& root) { root.AddComponent<WaterBallPage>(); });
+        Engine::TemplateRegistry::Register(kIndicatorTemplate, [](Engine::GameObject& root) {
+            root.AddComponent<UiKit::Image>();
+        });
+        pool = &Engine::GameObject::Create("Pool").AddComponent<FakeWaterBallViewPool>();
+        ballPool = pool;
 
         Engine::GameObject& go = Engine::GameObject::Create("Board");
         go.SetActive(false);
@@ -259,10 +281,12 @@ struct BoardFixture : BoardServicesFixture {
     ~BoardFixture() override {
         Engine::TemplateRegistry::Unregister(kPageTemplate);
         Engine::TemplateRegistry::Unregister(kIndicatorTemplate);
+        WaterBallBoardTemplate::UnregisterTemplates();
     }
 
     // Balls shown on the board now, over every page.
     std::vector<FakeWaterBallView*> ShownBalls() const {
+        if (!pool) return {};
         std::vector<FakeWaterBallView*> out;
         for (auto& ref : pool->made)
             if (FakeWaterBallView* v = ref.Get();

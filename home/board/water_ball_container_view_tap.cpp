@@ -1,5 +1,6 @@
 #include "home/board/water_ball_container_view_tap.h"
 
+#include "home/water_ball/water_ball_render_camera.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/gfx/scene/camera.h"
@@ -15,6 +16,9 @@ float WaterBallContainerViewTap::Now() const {
 IWaterBallView* WaterBallContainerViewTap::DetectWaterBallView(
     Engine::Vector2 screenPosition) const {
     Gfx::Camera* camera = renderCamera.Get();
+    if (!camera)
+        if (WaterBallRenderCamera* holder = WaterBallRenderCamera::instance())
+            camera = holder->renderCamera();
     if (!camera) return nullptr;
     Physics2D::RaycastHit2D hit =
         Physics2D::GetRayIntersection(*camera, screenPosition, kMaximumRayDistance, kBallLayerMask);

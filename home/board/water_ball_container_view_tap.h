@@ -31,7 +31,8 @@ class WaterBallContainerViewTap : public Engine::Component {
     static constexpr int kBallLayerMask = 512;
     static constexpr float kMaximumRayDistance = 20;
 
-    // Scene settings: the camera the balls are seen through, and the window.
+    // Scene settings: the camera the balls are seen through (the scene's
+    // WaterBallRenderCamera when unset), and the window.
     Engine::Ref<Gfx::Camera> renderCamera;
     float maximumDoubleTapInterval = 0.4f;
 
