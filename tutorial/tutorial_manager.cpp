@@ -1,11 +1,16 @@
 #include "tutorial/tutorial_manager.h"
 
 #include <cstdint>
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/runtime.h"
 #include "tutorial/tutorial1.h"
 
 namespace Mirelo::Tutorial {
@@ -55,7 +60,53 @@ std::vector<char16_t> Utf16Units(std::string_view text) {
 
 }  // namespace
 
-TutorialManager::TutorialManager() = default;
+Engine::Ref<TutorialManager::Dispatcher> TutorialManager::Dispatcher::_instance;
+
+TutorialManager::Dispatcher& TutorialManager::Dispatcher::Instance() {
+    if (Dispatcher* existing = Existing()) return *existing;
+    Engine::GameObject& go = Engine::GameObject::Create("TutorialDispatcher");
+    Dispatcher& dispatcher = go.AddComponent<Dispatcher>();
+    if (!_instance) {
+        // Not woken (no live scene to wake in): it is the dispatcher anyway.
+        Engine::Object::DontDestroyOnLoad(&go);
+        _instance = &dispatcher;
+    }
+    return *_instance;
+}
+
+TutorialManager::Dispatcher* TutorialManager::Dispatcher::Existing() {
+    return _instance.Get();
+}
+
+void TutorialManager::Dispatcher::Awake() {
+    if (!_instance) {
+        Engine::Object::DontDestroyOnLoad(&gameObject());
+        _instance = this;
+    } else if (_instance.Get() != this) {
+        Engine::Object::Destroy(&gameObject());
+    }
+}
+
+void TutorialManager::Dispatcher::Dispose() {
+    if (_instance.Get() == this) _instance = nullptr;
+    // At once: the object itself goes only at the end of the frame.
+    StopAllRoutines();
+    Engine::Object::Destroy(&gameObject());
+}
+
+TutorialManager::TutorialManager() : _state(std::make_shared<State>()) {}
+
+TutorialManager::~TutorialManager() {
+    Dispatcher* dispatcher = Dispatcher::Existing();
+    if (!dispatcher) return;
+    Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    if (runtime && runtime->loop().IsMainThread()) {
+        dispatcher->Dispose();
+    } else {
+        Engine::Log::Warning(
+            "[TutorialManager] destroyed off the main thread; its scripts stop by themselves");
+    }
+}
 
 int TutorialManager::GetIdFromString(std::string_view name) {
     const std::vector<char16_t> units = Utf16Units(name);
@@ -66,10 +117,29 @@ int TutorialManager::GetIdFromString(std::string_view name) {
     return static_cast<int32_t>(id);
 }
 
-Async::Task<bool> TutorialManager::IsScriptFinished(const TutorialScript& script) {
-    const int phases = script.NumberOfPhases();
-    int step = co_await LastExecutedPhaseIndexOfScript(script);
-    co_return step >= phases;
+Async::Task<bool> TutorialManager::Activate(std::shared_ptr<TutorialScript> script,
+                                            std::function<void()> callback) {
+    return Activate(std::move(script), ActivationConfig::Default(), std::move(callback));
+}
+
+Async::Task<bool> TutorialManager::Activate(std::shared_ptr<TutorialScript> script,
+                                            ActivationConfig config,
+                                            std::function<void()> callback) {
+    if (!script) throw std::invalid_argument("TutorialManager::Activate: no script");
+    if (HasRun(*script)) co_return false;
+    if (co_await IsScriptFinished(*script)) co_return false;
+    const ActivationConfig window = co_await ProcessedConfigForScript(config, *script);
+    // In the table before the first step: a run that ends within it empties
+    // its own entry.
+    _state->runningScripts[script->name] = script;
+    Dispatcher::Instance().StartRoutine(
+        ExecuteScript(_state, std::move(script), window, std::move(callback)));
+    co_return true;
+}
+
+Async::Task<bool> TutorialManager::IsScriptFinished(TutorialScript& script) {
+    const int step = co_await LastExecutedPhaseIndexOfScript(script);
+    co_return step >= script.NumberOfPhases();
 }
 
 Async::Task<> TutorialManager::SetScriptIsFinished(const std::string& name, bool isFinished) {
@@ -77,12 +147,13 @@ Async::Task<> TutorialManager::SetScriptIsFinished(const std::string& name, bool
 }
 
 Async::Task<> TutorialManager::Reset() {
-    _runningScripts.clear();
-    return _repository.Clear();
+    _state->runningScripts.clear();
+    if (Dispatcher* dispatcher = Dispatcher::Existing()) dispatcher->StopAllRoutines();
+    return _state->repository.Clear();
 }
 
 bool TutorialManager::HasRun(const TutorialScript& script) const {
-    return _runningScripts.contains(script.name);
+    return _state->runningScripts.contains(script.name);
 }
 
 std::string TutorialManager::FirstHomeTutorialName() const {
@@ -94,17 +165,66 @@ Async::Task<bool> TutorialManager::IsFirstHomeTutorialFinished() {
     co_return co_await IsScriptFinished(script);
 }
 
-Async::Task<int> TutorialManager::LastExecutedPhaseIndexOfScript(const TutorialScript& script) {
-    std::optional<TutorialProgress> stored = co_await _repository.Get(GetIdFromString(script.name));
+Async::Task<TutorialManager::ActivationConfig> TutorialManager::ProcessedConfigForScript(
+    ActivationConfig config, TutorialScript& script) {
+    if (config.startFrom <= 0) config.startFrom = co_await LastExecutedPhaseIndexOfScript(script);
+    if (config.endAt <= 0) config.endAt = kFinishedStep;
+    co_return config;
+}
+
+Async::Routine TutorialManager::ExecuteScript(std::weak_ptr<State> weakState,
+                                              std::shared_ptr<TutorialScript> script,
+                                              ActivationConfig config,
+                                              std::function<void()> callback) {
+    Async::Routine inner =
+        script->Start(config.startFrom, config.endAt,
+                      [weakState, name = script->name](int index) -> Async::Task<> {
+                          std::shared_ptr<State> state = weakState.lock();
+                          if (!state) return Async::Task<>::CompletedTask();
+                          return UpdateTutorialProgress(*state, name, index);
+                      });
+    for (;;) {
+        bool more = false;
+        try {
+            more = inner.Step();
+        } catch (...) {
+            Engine::Log::Exception(std::current_exception(),
+                                   "[TutorialManager] " + script->name + " stopped");
+        }
+        if (!more) break;
+        co_yield Async::NextFrame{};
+    }
+    if (weakState.expired()) co_return;
+    try {
+        script->PostAction();
+        if (callback) callback();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(),
+                               "[TutorialManager] " + script->name + " end");
+    }
+    std::shared_ptr<State> state = weakState.lock();
+    if (!state) co_return;
+    if (auto it = state->runningScripts.find(script->name); it != state->runningScripts.end())
+        it->second = nullptr;
+}
+
+Async::Task<int> TutorialManager::LastExecutedPhaseIndexOfScript(TutorialScript& script) {
+    std::optional<TutorialProgress> stored =
+        co_await _state->repository.Get(GetIdFromString(script.name));
     co_return stored ? stored->currentStep : 0;
 }
 
 Async::Task<> TutorialManager::UpdateTutorialProgress(const std::string& name, int step) {
+    return UpdateTutorialProgress(*_state, name, step);
+}
+
+Async::Task<> TutorialManager::UpdateTutorialProgress(State& state, const std::string& name,
+                                                      int step) {
     // The repository's merge takes the step into a stored record (a lower
     // step overwrites a higher one) and writes a new record otherwise; an
     // unreadable stored record is set aside rather than failing every save.
     TutorialProgress record(GetIdFromString(name), step);
-    return _repository.Update(record);
+    return state.repository.Update(record);
 }
 
 }  // namespace Mirelo::Tutorial

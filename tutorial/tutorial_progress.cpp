@@ -2,6 +2,11 @@
 
 namespace Mirelo::Tutorial {
 
+std::string TutorialProgress::ToString() const {
+    return "TutorialProgress { id: " + std::to_string(id) +
+           ", currentStep: " + std::to_string(currentStep) + " }";
+}
+
 void TutorialProgress::Update(TutorialProgress& value) {
     currentStep = value.currentStep;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "foundation/save_system/i_persistent_data.h"
@@ -16,12 +17,17 @@ class TutorialProgress : public SaveSystem::IEntity<TutorialProgress> {
     static constexpr std::string_view FullTypeName = "Mirelo.Tutorial.TutorialProgress";
 
     TutorialProgress() = default;
+    // Nothing finished yet.
+    explicit TutorialProgress(int id) : id(id) {}
     TutorialProgress(int id, int currentStep) : id(id), currentStep(currentStep) {}
 
     // Takes currentStep.
     void Update(TutorialProgress& value) override;
     int64_t saveKey() const override { return id; }
     void BuildIndex() override {}
+
+    // "TutorialProgress { id: 30857, currentStep: 3 }"
+    std::string ToString() const;
 
     int id = 0;
     int currentStep = 0;

@@ -1,6 +1,7 @@
 // TutorialServices: how the tutorial engine joins the service container.
 // The engine is built by the container as TutorialManager and is also handed
-// out, as the same instance, under the interface start-up asks for.
+// out, as the same instance, under the interface start-up asks for. The
+// tutorial tools' object templates are registered with it.
 //
 //   TutorialServices::Provide();   // before the process-wide container is first read
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "core/container/di_container.h"
 #include "core/startup/i_tutorial_manager.h"
+#include "tutorial/tools/share_tooltips.h"
 #include "tutorial/tutorial_manager.h"
 
 namespace Mirelo::Tutorial {
@@ -17,6 +19,7 @@ struct TutorialServices {
     TutorialServices() = delete;
 
     static void Register(DIContainer& container) {
+        Tools::ShareTooltips::Register(&container);
         container.Register<TutorialManager>([] { return std::make_shared<TutorialManager>(); });
         container.Register<ITutorialManager>([&container] {
             // Not owned: the container keeps the instance under its own type.
