@@ -47,7 +47,7 @@ struct Buildings : IslandServiceFixture {
     }
 
     Mirelo::Testing::Outcome<Rx::Unit> Upgrade(int buildingId) {
-        return Run(buildings().Upgrade(Building(buildingId)).Do([this](const Rx::Unit&) {
+        return Run(buildings().Upgrade(ContentBuilding(buildingId)).Do([this](const Rx::Unit&) {
             story.push_back("emitted");
         }));
     }
@@ -90,7 +90,7 @@ TEST_F(Buildings, UpgradeSendsTheNextLevelsStateAndAnnouncesItBeforeTheCallerHea
 TEST_F(Buildings, EachSubscriptionOfAnUpgradeSendsOnce) {
     const auto record = RecordWithStates(1, 0);
     MakeCurrent(1, &record);
-    auto upgrade = buildings().Upgrade(Building(1));
+    auto upgrade = buildings().Upgrade(ContentBuilding(1));
     Frames(5);
     EXPECT_EQ(CountRequests("POST /building_states/101/upgrade"), 0u)
         << "nothing before subscribing";
@@ -103,7 +103,7 @@ TEST_F(Buildings, ABuildingWithoutAnyStateThrowsBeforeAnythingIsSent) {
     MakeCurrent(1, &record);
     const size_t sentBefore = NetworkRequests().size();
     try {
-        (void)buildings().Upgrade(Building(2));
+        (void)buildings().Upgrade(ContentBuilding(2));
         FAIL() << "no error";
     } catch (const SaveSystem::BuildingStateNotFoundError& e) {
         EXPECT_STREQ(e.what(), "Building 2 level 1 state was not found.");
@@ -134,7 +134,7 @@ TEST_F(Buildings, ServerErrorsReachTheCallerAndAnnounceNothing) {
 TEST_F(Buildings, AddSkinAnnouncesAtOnceWithoutTheServer) {
     MakeCurrent(1);
     const size_t sentBefore = NetworkRequests().size();
-    buildings().AddSkin(Building(2), 2);
+    buildings().AddSkin(ContentBuilding(2), 2);
     EXPECT_EQ(story, std::vector<std::string>{"skin 2 2"});
     EXPECT_EQ(NetworkRequests().size(), sentBefore);
 }

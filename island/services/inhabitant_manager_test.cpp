@@ -64,7 +64,7 @@ TEST_F(Inhabitants, NewInhabitantsAreUnlockedUnviewedAndWantThePopUpInContentOrd
 TEST_F(Inhabitants, AnAcceptedMarkIsSavedAndPublished) {
     const IslandSaveData record = Record(1, {1, 2}, {2});
     MakeCurrent(1, &record);
-    auto outcome = Run(inhabitants().MarkInhabitantAsSeen(Inhabitant(1)));
+    auto outcome = Run(inhabitants().MarkInhabitantAsSeen(ContentInhabitant(1)));
     ASSERT_TRUE(outcome.completed) << outcome.message();
     EXPECT_EQ(outcome.values.size(), 1u);
     EXPECT_EQ(CountRequests("PUT /inhabitants/1/mark_as_seen"), 1u);
@@ -112,7 +112,7 @@ TEST_F(Inhabitants, TheMarkGoesToTheIslandItWasMadeOnWhenTheIslandChangesMeanwhi
     MakeCurrent(1, &first);
     unanswered.insert("/inhabitants/1/mark_as_seen");
 
-    auto mark = inhabitants().MarkInhabitantAsSeen(Inhabitant(1));
+    auto mark = inhabitants().MarkInhabitantAsSeen(ContentInhabitant(1));
     Frames(3);
     MakeCurrent(2);
     unanswered.clear();
@@ -130,7 +130,7 @@ TEST_F(Inhabitants, TheLocalMarkAloneSendsNothing) {
     const IslandSaveData record = Record(1, {1}, {});
     MakeCurrent(1, &record);
     const size_t sentBefore = NetworkRequests().size();
-    ASSERT_TRUE(Run(inhabitants().MarkInhabitantAsSeenLocally(Inhabitant(1))).completed);
+    ASSERT_TRUE(Run(inhabitants().MarkInhabitantAsSeenLocally(ContentInhabitant(1))).completed);
     EXPECT_EQ(NetworkRequests().size(), sentBefore);
     EXPECT_EQ(ViewedInFile(1), std::vector<int>{1});
 }

@@ -65,10 +65,10 @@ struct IslandServiceFixture : Mirelo::Testing::StoreFixture {
         ASSERT_EQ(islands().IslandStatus().Value()->islandId, islandId);
     }
 
-    std::shared_ptr<Data::BuildingData> Building(int id) {
+    std::shared_ptr<Data::BuildingData> ContentBuilding(int id) {
         return islands().CurrentIsland().Value()->FindBuilding(id);
     }
-    std::shared_ptr<Data::InhabitantData> Inhabitant(int id) {
+    std::shared_ptr<Data::InhabitantData> ContentInhabitant(int id) {
         return islands().CurrentIsland().Value()->FindInhabitant(id);
     }
 
