@@ -131,9 +131,16 @@ Async::Task<bool> TutorialManager::Activate(std::shared_ptr<TutorialScript> scri
     const ActivationConfig window = co_await ProcessedConfigForScript(config, *script);
     // In the table before the first step: a run that ends within it empties
     // its own entry.
-    _state->runningScripts[script->name] = script;
-    Dispatcher::Instance().StartRoutine(
-        ExecuteScript(_state, std::move(script), window, std::move(callback)));
+    const std::string name = script->name;
+    _state->runningScripts[name] = script;
+    try {
+        Dispatcher::Instance().StartRoutine(
+            ExecuteScript(_state, std::move(script), window, std::move(callback)));
+    } catch (...) {
+        // Nothing runs, so nothing holds the name.
+        _state->runningScripts.erase(name);
+        throw;
+    }
     co_return true;
 }
 
