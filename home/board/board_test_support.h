@@ -58,7 +58,7 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
         gameObject().SetActive(true);
         lastLayoutAnimated = animated;
         ++layouts;
-        // A held layout (or swipe-in) ends only when the gate opens.
+        // A held layout (swipe-in, hide) ends only when the gate opens.
         if (gate) return gate->AsObservable().Take(1);
         Engine::Ref<FakeWaterBallView> self(this);
         return Rx::Defer([self, position] {
@@ -71,6 +71,7 @@ class FakeWaterBallView : public Engine::Component, public IWaterBallView {
     }
     Rx::Observable<Rx::Unit> Hide(bool) override {
         ++hides;
+        if (gate) return gate->AsObservable().Take(1);  // still shrinking
         shown = false;
         return Rx::Return(Rx::unit);
     }

@@ -254,6 +254,27 @@ TEST_F(BoardTest, ADoubleTapExplodesTheBallAndCompletesItsTaskAfterPublishingIts
     sub.Dispose();
 }
 
+TEST_F(BoardTest, ABallOfARemovedTaskCanNeitherBeCompletedNorOpenedWhileItHides) {
+    SendTasksAndSettle({MakeTask(7), MakeTask(8)});
+    IWaterBallView* leaving = board->GetBallViewByTitle("task 8");
+    // Its hide takes its time.
+    static_cast<FakeWaterBallView*>(leaving)->gate = std::make_shared<Rx::Subject<Rx::Unit>>();
+    const Engine::Vector3 where = leaving->ballTransform().position();
+    SendTasksAndSettle({MakeTask(7)});
+    ASSERT_EQ(tap->DetectWaterBallView([&] {
+        Engine::Vector3 p = camera->WorldToScreenPoint(where);
+        return Engine::Vector2{p.x, p.y};
+    }()),
+              leaving);  // still on screen, shrinking
+
+    TapAt(where);
+    TapAt(where);
+    TapAt(where);
+    Frames(50);
+    EXPECT_THAT(HostCalls("onTaskCompleted"), IsEmpty());
+    EXPECT_THAT(HostCalls("onTaskClicked"), IsEmpty());
+}
+
 TEST_F(BoardTest, ASingleTapOpensTheTaskOnceTheDoubleTapWindowHasPassed) {
     SendTasksAndSettle({MakeTask(7), MakeTask(8)});
     IWaterBallView* a = board->GetBallViewByTitle("task 7");

@@ -43,9 +43,16 @@ IWaterBallView* WaterBallSlot::ReleaseBallView() {
 
 void WaterBallSlot::Deactivate() {
     if (IWaterBallView* view = ReleaseBallView()) _pool->RecycleBallView(view);
+    // Balls of removed tasks, waiting or still hiding, would stay under the
+    // page out of the pool's reach.
     if (IWaterBallView* obsolete = _obsoleteView.Get()) {
         _obsoleteView.Reset();
         _pool->RecycleBallView(obsolete);
+    }
+    while (!_hidingViews.empty()) {
+        std::shared_ptr<Hiding> hiding = _hidingViews.front();
+        hiding->subscription.Dispose();
+        FinishHiding(*hiding, true);
     }
 }
 
@@ -93,28 +100,39 @@ void WaterBallSlot::PrepareWaterBallView() {
 std::optional<Rx::Observable<Rx::Unit>> WaterBallSlot::ResolveObsoleteView(bool animated) {
     std::optional<Rx::Observable<Rx::Unit>> hidden;
     if (IWaterBallView* obsolete = _obsoleteView.Get()) {
-        Engine::Ref<IWaterBallView> view = obsolete;
         _obsoleteView.Reset();
-        IWaterBallViewPool* pool = _pool;
+        auto hiding = std::make_shared<Hiding>();
+        hiding->view = obsolete;
+        _hidingViews.push_back(hiding);
         // The hide starts now, whether or not anyone waits for the layout.
-        auto done = std::make_shared<Rx::ReplaySubject<Rx::Unit>>();
-        disposables.Add(obsolete->Hide(animated).Take(1).Subscribe(
-            [view, pool](const Rx::Unit&) {
-                if (IWaterBallView* v = view.Get()) pool->RecycleBallView(v);
+        std::weak_ptr<Hiding> weak = hiding;
+        hiding->subscription = obsolete->Hide(animated).Take(1).Subscribe(
+            [this, weak](const Rx::Unit&) {
+                if (auto h = weak.lock()) FinishHiding(*h, true);
             },
-            [done](const Rx::Error& error) {
+            [this, weak](const Rx::Error& error) {
                 Engine::Log::Exception(error, "[WaterBallSlot :] Hide");
-                done->OnNext(Rx::unit);
-                done->OnCompleted();
+                if (auto h = weak.lock()) FinishHiding(*h, false);
             },
-            [done] {
-                done->OnNext(Rx::unit);
-                done->OnCompleted();
-            }));
+            [this, weak] {
+                if (auto h = weak.lock()) FinishHiding(*h, false);
+            });
+        std::shared_ptr<Rx::ReplaySubject<Rx::Unit>> done = hiding->done;
         hidden = Rx::Defer([done] { return done->AsObservable(); }).Take(1);
     }
     if (_state == State::Obsolete) _state = State::Inactive;
     return hidden;
+}
+
+void WaterBallSlot::FinishHiding(Hiding& hiding, bool recycle) {
+    if (hiding.finished) return;
+    hiding.finished = true;
+    if (IWaterBallView* view = hiding.view.Get(); view && recycle) _pool->RecycleBallView(view);
+    std::shared_ptr<Rx::ReplaySubject<Rx::Unit>> done = hiding.done;
+    std::erase_if(_hidingViews,
+                  [&](const std::shared_ptr<Hiding>& h) { return h.get() == &hiding; });
+    done->OnNext(Rx::unit);
+    done->OnCompleted();
 }
 
 Rx::Observable<Rx::Unit> WaterBallSlot::MakeVisible(bool animated) {

@@ -11,7 +11,9 @@
 // Main thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "home/board/i_water_ball_view.h"
 #include "host_link/model/task.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/transform.h"
 #include "platform/rx/composite_disposable.h"
 #include "platform/rx/observable.h"
+#include "platform/rx/replay_subject.h"
 
 namespace Mirelo::HomeScene {
 
@@ -44,7 +47,8 @@ class WaterBallSlot {
     void Obsolete();
     // Takes the ball off the slot (none when it had none).
     IWaterBallView* ReleaseBallView();
-    // Every ball of the slot goes back to the pool at once.
+    // Every ball of the slot goes back to the pool at once, also one still
+    // hiding.
     void Deactivate();
     void SetPosition(Engine::Vector3 position);
 
@@ -53,11 +57,22 @@ class WaterBallSlot {
     Rx::Observable<Rx::Unit> Layout(bool animated);
 
   private:
+    // A removed task's ball on its way out.
+    struct Hiding {
+        Engine::Ref<IWaterBallView> view;
+        Rx::Disposable subscription;
+        std::shared_ptr<Rx::ReplaySubject<Rx::Unit>> done =
+            std::make_shared<Rx::ReplaySubject<Rx::Unit>>();
+        bool finished = false;
+    };
+
     void PrepareWaterBallView();
     // The hide of a removed task's ball, when one waits.
     std::optional<Rx::Observable<Rx::Unit>> ResolveObsoleteView(bool animated);
     Rx::Observable<Rx::Unit> MakeVisible(bool animated);
     void SetupBeginPosition();
+    // Back to the pool (when `recycle`), and the layouts waiting are told.
+    void FinishHiding(Hiding& hiding, bool recycle);
 
     std::optional<Task> _task;
     State _state = State::Inactive;
@@ -66,6 +81,7 @@ class WaterBallSlot {
     bool _shouldUpdatePositionDirectly = false;
     std::optional<int32_t> _lastPresentedTaskId;
     Engine::Ref<IWaterBallView> _obsoleteView;
+    std::vector<std::shared_ptr<Hiding>> _hidingViews;
     Rx::CompositeDisposable disposables;
     IWaterBallViewPool* _pool;
     Engine::Ref<Engine::Transform> _target;

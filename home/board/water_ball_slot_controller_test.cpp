@@ -128,6 +128,24 @@ TEST_F(SlotControllerTest, AnExplodedBallLeavesItsSlotAndGoesBackToThePoolOnce) 
     EXPECT_EQ(pool->recycled, 1);
 }
 
+TEST_F(SlotControllerTest, ABallStillHidingGoesBackToThePoolWhenThePageIsDeactivated) {
+    pool->gate = std::make_shared<Rx::Subject<Rx::Unit>>();
+    controller.ArrangeTasks(MakeTasks(1, 2));
+    controller.Layout(false);
+    FakeWaterBallView* leaving = ViewOf(0);
+    bool laidOut = false;
+    controller.ArrangeTasks({MakeTask(2)});
+    controller.Layout(true).Subscribe([&](const Rx::Unit&) { laidOut = true; });
+    EXPECT_FALSE(laidOut);  // the removed ball is still hiding
+    EXPECT_TRUE(leaving->gameObject().activeSelf());
+
+    controller.Deactivate();
+    EXPECT_FALSE(leaving->gameObject().activeSelf());
+    EXPECT_EQ(pool->idle.size(), 2u);
+    EXPECT_EQ(controller.slots()[1]->view(), nullptr);
+    EXPECT_EQ(controller.slots()[1]->state(), State::Occupied);  // its task stays
+}
+
 TEST_F(SlotControllerTest, MoreThanSixTasksHaveNoTemplate) {
     EXPECT_THROW(controller.TryCreateTemplate({7, false, false}), std::out_of_range);
     EXPECT_EQ(controller.TryCreateTemplate({0, false, false}), nullptr);
