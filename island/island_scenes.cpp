@@ -2,6 +2,7 @@
 
 #include "core/container/di_container.h"
 #include "island/screens/island_ui_view.h"
+#include "island/world/island_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
 #include "ui/scenes/scene_dressing.h"
@@ -9,6 +10,7 @@
 namespace Mirelo::IslandScene {
 
 void IslandScenes::Register(DIContainer* container) {
+    IslandTemplate::Register(container);
     Engine::SceneRegistry::Register("Island", [container](Engine::Scene& scene) {
         DIContainer& c = container ? *container : DIContainer::instance();
         Engine::GameObject& root = scene.CreateGameObject("IslandUIView");
@@ -23,6 +25,7 @@ void IslandScenes::Register(DIContainer* container) {
 
 void IslandScenes::Unregister() {
     Engine::SceneRegistry::Unregister("Island");
+    IslandTemplate::Unregister();
 }
 
 }  // namespace Mirelo::IslandScene
