@@ -87,14 +87,18 @@ Json BounceClip(const std::string& name, float seconds, float height, int comple
     return clip;
 }
 
-std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name) {
+std::shared_ptr<Gfx::Sprite> LoadGeneralSprite(const std::string& name) {
+    // One sheet for all the templates' sprites, loaded again once its
+    // catalog has gone (a new runtime). Main thread.
+    // Never destroyed: it may outlive the catalog it came from.
+    static auto* sheetHandle = new Assets::AssetHandle<Gfx::SpriteSheet>();
     try {
-        auto handle = Assets::LoadAssetAsync<Gfx::SpriteSheet>("general_ui");
-        Assets::AssetRef<Gfx::SpriteSheet> sheet = handle.WaitForCompletion();
-        // The renderer shares the sprite, which keeps its texture after the
-        // sheet's handle is released.
+        if (!sheetHandle->Result()) {
+            *sheetHandle = Assets::LoadAssetAsync<Gfx::SpriteSheet>("general_ui");
+            sheetHandle->WaitForCompletion();
+        }
+        Assets::AssetRef<Gfx::SpriteSheet> sheet = sheetHandle->Result();
         std::shared_ptr<Gfx::Sprite> sprite = sheet ? sheet->Find(name) : nullptr;
-        if (handle.IsValid()) handle.Release();
         if (!sprite) Engine::Log::Warning("[MascotPrefabs] no sprite " + name);
         return sprite;
     } catch (...) {
@@ -104,6 +108,11 @@ std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<Gfx::Sprite> MascotPrefabs::GeneralSprite(const std::string& name) {
+    Gfx::RegisterAssetLoaders();
+    return LoadGeneralSprite(name);
+}
 
 std::string MascotPrefabs::MascotTemplateName(int outfitId) {
     return "HomeScene/Mascot_Outfit_" + std::to_string(outfitId);
@@ -154,7 +163,7 @@ void MascotPrefabs::Register(const std::vector<int>& outfitIds) {
     for (int id : outfitIds) {
         Engine::TemplateRegistry::Register(MascotTemplateName(id), [id](Engine::GameObject& root) {
             auto& renderer = root.AddComponent<Gfx::SpriteRenderer>();
-            renderer.SetSprite(GeneralSprite("mascot_outfit_" + std::to_string(id) + "_body"));
+            renderer.SetSprite(LoadGeneralSprite("mascot_outfit_" + std::to_string(id) + "_body"));
             Engine::Vector2 size{1.2f, 1.2f};
             if (const auto& sprite = renderer.sprite()) {
                 const Engine::Rect r = sprite->localBounds();
@@ -171,7 +180,7 @@ void MascotPrefabs::Register(const std::vector<int>& outfitIds) {
         });
         Engine::TemplateRegistry::Register(ThemeTemplateName(id), [id](Engine::GameObject& root) {
             auto& renderer = root.AddComponent<Gfx::SpriteRenderer>();
-            renderer.SetSprite(GeneralSprite("mascot_theme_" + std::to_string(id) + "_background"));
+            renderer.SetSprite(LoadGeneralSprite("mascot_theme_" + std::to_string(id) + "_background"));
             auto& animator = root.AddComponent<Anim::Animator>(StageController(""));
             auto& theme = root.AddComponent<MascotTheme>();
             theme._background = &renderer;

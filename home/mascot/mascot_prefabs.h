@@ -17,6 +17,9 @@
 namespace Anim {
 class AnimatorController;
 }
+namespace Gfx {
+class Sprite;
+}
 
 namespace Mirelo::HomeScene {
 
@@ -41,6 +44,9 @@ struct MascotPrefabs {
     // click or speak (click and speak call OnAnimationCompleted at their end);
     // "showState" grows it in and out like the stage, on a layer of its own.
     static std::shared_ptr<const Anim::AnimatorController> MascotController();
+
+    // A sprite of the "general_ui" sheet; null (logged) when missing.
+    static std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name);
 };
 
 }  // namespace Mirelo::HomeScene
