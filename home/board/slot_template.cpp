@@ -35,25 +35,6 @@ StaticSlotTemplate::StaticSlotTemplate(DIContainer& container, bool isGreatTaskR
     : SlotTemplate(container, isGreatTaskRequired),
       _variant(static_cast<Variant>(Engine::Runtime::Current().random().Range(0, 4))) {}
 
-void StaticSlotTemplate::Shuffle() {
-    // The template's own points are kept; they are mirrored when read.
-    _greatTaskPosition = TemplateGreatTaskPosition();
-    _normalTaskPositions = TemplateNormalTaskPositions();
-}
-
-std::optional<Engine::Vector2> StaticSlotTemplate::GenerateGreatTaskPosition() {
-    std::optional<Engine::Vector2> p = TemplateGreatTaskPosition();
-    if (p) p = Project(*p, _variant);
-    return p;
-}
-
-std::vector<Engine::Vector2> StaticSlotTemplate::GenerateNormalTaskPositions() {
-    std::vector<Engine::Vector2> points = TemplateNormalTaskPositions();
-    for (Engine::Vector2& p : points)
-        p = Project(p, _variant);
-    return points;
-}
-
 std::optional<Engine::Vector2> StaticSlotTemplate::GreatTaskPosition() {
     std::optional<Engine::Vector2> p = _greatTaskPosition;
     if (p) p = Project(*p, _variant);

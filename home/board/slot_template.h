@@ -90,9 +90,13 @@ class StaticSlotTemplate : public SlotTemplate {
     // Draws the variant from the engine's random numbers.
     StaticSlotTemplate(DIContainer& container, bool isGreatTaskRequired);
 
-    void Shuffle() override;
-    std::optional<Engine::Vector2> GenerateGreatTaskPosition() override;
-    std::vector<Engine::Vector2> GenerateNormalTaskPositions() override;
+    // The template's own points; they are mirrored when read.
+    std::optional<Engine::Vector2> GenerateGreatTaskPosition() override {
+        return TemplateGreatTaskPosition();
+    }
+    std::vector<Engine::Vector2> GenerateNormalTaskPositions() override {
+        return TemplateNormalTaskPositions();
+    }
     virtual std::optional<Engine::Vector2> TemplateGreatTaskPosition() = 0;
     virtual std::vector<Engine::Vector2> TemplateNormalTaskPositions() = 0;
 

@@ -181,6 +181,33 @@ TEST_F(BoardTest, SwipesMoveBetweenThePagesInUseOnly) {
     EXPECT_THAT(ShownTaskIds(), ElementsAreArray(Ids(1, 6)));
 }
 
+TEST_F(BoardTest, AFingerSwipeTurnsThePageUnlessItStartedOverTheUi) {
+    SendTasksAndSettle(MakeTasks(1, 7));
+    auto& touch = Input::Touch::Current();
+    // A stroke of 400 pixels, 133 layout points at the screen's 480 DPI.
+    auto stroke = [&](float fromX, float toX) {
+        auto& source = touch.source();
+        source.PushTouch(1, Input::TouchPhase::Began, {fromX, 1000});
+        Frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            const float x = fromX + (toX - fromX) * float(i) / 4;
+            source.PushTouch(1, i == 4 ? Input::TouchPhase::Ended : Input::TouchPhase::Moved,
+                             {x, 1000});
+            Frames(1);
+        }
+        Frames(2);
+    };
+    {
+        auto overUi = touch.SetOverGuiTest([](Engine::Vector2) { return true; });
+        stroke(800, 400);
+        EXPECT_EQ(board->currentPage(), 0);
+    }
+    stroke(800, 400);  // to the left: the next page
+    EXPECT_EQ(board->currentPage(), 1);
+    stroke(400, 800);
+    EXPECT_EQ(board->currentPage(), 0);
+}
+
 TEST_F(BoardTest, AShrunkListSwipesBackToTheLastPageInUseAndTearsDownTheRest) {
     SendTasksAndSettle(MakeTasks(1, 18));
     SwipeTo(SwipeDirection::Left);
