@@ -2,6 +2,8 @@
 
 #include "core/container/di_container.h"
 #include "home/history/history_scene_builder.h"
+#include "home/mascot/mascot_prefabs.h"
+#include "home/outfit/outfit_screen.h"
 #include "home/scenes/home_ui_view.h"
 #include "home/water_ball/water_ball_template.h"
 #include "platform/engine/scene.h"
@@ -26,6 +28,8 @@ void BuildRoot(Engine::Scene& scene, DIContainer* container, const char* name,
 
 void HomeScenes::Register(DIContainer* container) {
     WaterBallTemplate::Register(container);
+    MascotPrefabs::Register();
+    OutfitScreen::RegisterCellTemplate(container);
     Engine::SceneRegistry::Register("Home", [container](Engine::Scene& scene) {
         BuildRoot<HomeUIView, HomeUIViewModel>(
             scene, container, "Home",
@@ -41,6 +45,8 @@ void HomeScenes::Register(DIContainer* container) {
 
 void HomeScenes::Unregister() {
     WaterBallTemplate::Unregister();
+    MascotPrefabs::Unregister();
+    OutfitScreen::UnregisterCellTemplate();
     Engine::SceneRegistry::Unregister("Home");
     Engine::SceneRegistry::Unregister("History");
     HistoryScene::HistorySceneBuilder::UnregisterTemplates();

@@ -8,6 +8,7 @@
 #include "home/outfit/outfit_cell.h"
 #include "home/outfit/outfit_ui_view.h"
 #include "home/outfit/outfit_ui_view_model.h"
+#include "core/container/di_container.h"
 #include "platform/assets/object_template.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
@@ -93,18 +94,20 @@ void BuildCell(Engine::GameObject& root, DIContainer& container,
 
 }  // namespace
 
-void OutfitScreen::RegisterCellTemplate(DIContainer& container) {
-    Engine::TemplateRegistry::Register(kCellTemplate, [&container](Engine::GameObject& root) {
+void OutfitScreen::RegisterCellTemplate(DIContainer* container) {
+    Engine::TemplateRegistry::Register(kCellTemplate, [container](Engine::GameObject& root) {
         std::vector<std::shared_ptr<Gfx::Sprite>> previews(kPreviewCount);
         for (int id = 1; id < kPreviewCount; ++id)
             previews[static_cast<size_t>(id)] =
                 MascotPrefabs::GeneralSprite("mascot_outfit_" + std::to_string(id));
-        BuildCell(root, container, previews);
+        BuildCell(root, container ? *container : DIContainer::instance(), previews);
     });
 }
 
+void OutfitScreen::UnregisterCellTemplate() { Engine::TemplateRegistry::Unregister(kCellTemplate); }
+
 OutfitScreen::Parts OutfitScreen::Build(Engine::GameObject& root, DIContainer& container) {
-    RegisterCellTemplate(container);
+    RegisterCellTemplate(&container);
     Parts parts;
     Engine::GameObject& canvasObject =
         Engine::GameObject::Create<UiKit::RectTransform>("OutfitCanvas", &root.transform());

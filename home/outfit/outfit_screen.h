@@ -30,8 +30,10 @@ struct OutfitScreen {
         OutfitUIView* view = nullptr;
     };
 
-    // The container must outlive the objects and the template's cells.
-    static void RegisterCellTemplate(DIContainer& container);
+    // The cells take their services from `container` (the process-wide one
+    // when null, looked up when a cell is made), which must outlive them.
+    static void RegisterCellTemplate(DIContainer* container = nullptr);
+    static void UnregisterCellTemplate();
     static Parts Build(Engine::GameObject& root, DIContainer& container);
 };
 

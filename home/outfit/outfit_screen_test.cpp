@@ -49,7 +49,7 @@ struct OutfitScreenTest : Testing::MascotFixture {
     }
     ~OutfitScreenTest() override {
         MascotPrefabs::Unregister();
-        Engine::TemplateRegistry::Unregister(OutfitScreen::kCellTemplate);
+        OutfitScreen::UnregisterCellTemplate();
     }
 
     static void Click(ZtButton& button) {
