@@ -2,6 +2,7 @@
 
 #include "core/container/di_container.h"
 #include "island/screens/island_ui_view.h"
+#include "island/story/story_nodes.h"
 #include "island/world/island_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
@@ -10,6 +11,7 @@
 namespace Mirelo::IslandScene {
 
 void IslandScenes::Register(DIContainer* container) {
+    StoryEditor::StoryNodes::Register();
     IslandTemplate::Register(container);
     Engine::SceneRegistry::Register("Island", [container](Engine::Scene& scene) {
         DIContainer& c = container ? *container : DIContainer::instance();

@@ -6,6 +6,7 @@
 #include "island/services/building_manager.h"
 #include "island/services/inhabitant_manager.h"
 #include "island/story/story_manager.h"
+#include "island/story/story_nodes.h"
 
 namespace Mirelo::IslandScene {
 
@@ -25,6 +26,8 @@ void IslandServices::RegisterStoryManager(DIContainer& container) {
 }
 
 bool IslandServices::Provide() {
+    // Island content names these node classes; they must be known before it loads.
+    StoryEditor::StoryNodes::Register();
     bool provided = true;
     provided &= DIContainer::ProvideRegistration(DIContainer::ExternalService::BuildingManager,
                                                  &RegisterBuildingManager);

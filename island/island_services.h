@@ -3,6 +3,7 @@
 // registration order.
 //
 //   IslandServices::Provide();   // before the process-wide container is first read
+// Provide also registers the story node classes that island content names.
 #pragma once
 
 namespace Mirelo {

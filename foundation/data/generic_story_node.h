@@ -7,18 +7,26 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/nodegraph/node.h"
+#include "foundation/data/story_node.h"
 
 namespace Mirelo::StoryEditor {
 
-class GenericStoryNode : public NodeGraph::Node {
+class GenericStoryNode : public StoryNode {
   public:
+    GenericStoryNode() : StoryNode(NodeType::None) {}
+
     // The name it is registered under with NodeGraph::NodeTypes.
     static constexpr std::string_view kTypeName = "GenericStoryNode";
 
     // The type the content names, e.g. "DialogueNode".
     const std::string& authoredType() const { return _authoredType; }
+
+    // The first connection of each output, in port order.
+    std::vector<int> GetConnectedNodeIDs() const override;
+    // Logs a warning and ends the walk.
+    bool MoveNext(int selectIndex) override;
 
   private:
     friend class StoryGraph;

@@ -94,6 +94,7 @@ std::shared_ptr<IslandData> IslandData::FromValue(const Json::Value& value,
         std::shared_ptr<StoryEditor::StoryGraph> graph = StoryEditor::StoryGraph::FromValue(
             item, name + " storyGraphs[" + std::to_string(storyIndex++) + "]");
         if (island->FindStoryGraph(graph->storyGid)) Twice("story graphs", graph->storyGid);
+        graph->ResolveReferences(*island);
         island->storyGraphs.push_back(std::move(graph));
     });
 

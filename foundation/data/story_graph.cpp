@@ -4,7 +4,10 @@
 #include <mutex>
 #include <set>
 
+#include "foundation/data/building_data.h"
 #include "foundation/data/content_json.h"
+#include "foundation/data/inhabitant_data.h"
+#include "foundation/data/island_data.h"
 #include "platform/assets/asset_error.h"
 #include "platform/assets/asset_source.h"
 #include "platform/engine/log.h"
@@ -110,11 +113,10 @@ std::unique_ptr<StoryGraph> StoryGraph::FromValue(const Json::Value& value, std:
     if (!graph) throw NodeGraph::GraphError(graphName, std::nullopt, "the story factory gave none");
 
     try {
-        if (graph->fields().is_object())
-            Data::ContentJson::Read(graph->fields(), "storyGid", graph->storyGid);
+        graph->ReadOwnFields();
     } catch (const Json::JsonError& error) {
         throw NodeGraph::GraphError(graphName, std::nullopt,
-                                    std::string("storyGid does not fit: ") + error.what());
+                                    std::string("the story's fields do not fit: ") + error.what());
     }
 
     std::set<std::string> missing;
@@ -131,6 +133,108 @@ std::unique_ptr<StoryGraph> StoryGraph::FromValue(const Json::Value& value, std:
                              list + "; those nodes load as generic story nodes");
     }
     return graph;
+}
+
+void StoryGraph::ReadOwnFields() {
+    using namespace Data::ContentJson;
+    const Json::Value& own = fields();
+    if (!own.is_object()) return;
+    Read(own, "storyGid", storyGid);
+    Read(own, "islandId", islandId);
+    Read(own, "startNodeId", _startNodeId);
+    Read(own, "inhabitantRequirement", _inhabitantRequirementId);
+    if (const Json::Value* requirement = Find(own, "buildingRequirement");
+        requirement && !requirement->is_null()) {
+        Within("buildingRequirement", [&] {
+            RequireObject(*requirement);
+            Read(*requirement, "building", _requiredBuildingId);
+            Read(*requirement, "requiredLevel", buildingRequirement.requiredLevel);
+        });
+    }
+}
+
+void StoryGraph::ResolveReferences(const Data::IslandData& island) {
+    using Data::ContentJson::Within;
+    Within("fields", [&] {
+        if (_inhabitantRequirementId != 0) {
+            inhabitantRequirement = island.FindInhabitant(_inhabitantRequirementId);
+            if (!inhabitantRequirement)
+                throw Json::JsonMappingError("inhabitantRequirement",
+                                             "the island has no inhabitant " +
+                                                 std::to_string(_inhabitantRequirementId));
+        }
+        if (_requiredBuildingId != 0) {
+            buildingRequirement.building = island.FindBuilding(_requiredBuildingId);
+            if (!buildingRequirement.building)
+                throw Json::JsonMappingError(
+                    "buildingRequirement.building",
+                    "the island has no building " + std::to_string(_requiredBuildingId));
+        }
+    });
+    for (size_t i = 0; i < nodes().size(); ++i)
+        if (auto* node = dynamic_cast<StoryNode*>(nodes()[i]))
+            Within("nodes[" + std::to_string(i) + "]", [&] { node->ResolveReferences(island); });
+}
+
+StoryNode* StoryGraph::currentNode() const {
+    return _currentNodeId ? GetStoryNodeById(*_currentNodeId) : nullptr;
+}
+
+void StoryGraph::SetCurrentNode(StoryNode* node) {
+    if (node && &node->graph() == this)
+        _currentNodeId = node->id();
+    else
+        _currentNodeId.reset();
+}
+
+void StoryGraph::StartStory() {
+    StoryNode* start = GetStoryNodeById(_startNodeId);
+    SetCurrentNode(start);
+    if (!start)
+        Engine::Log::Warning("Story " + std::to_string(storyGid) + " has no start node " +
+                             std::to_string(_startNodeId));
+}
+
+void StoryGraph::NextNode() { NextNode(0); }
+
+bool StoryGraph::NextNode(int selectIndex) {
+    StoryNode* current = currentNode();
+    if (!current) {
+        Engine::Log::Warning("Story " + std::to_string(storyGid) + " has no current node");
+        return false;
+    }
+    return current->MoveNext(selectIndex);
+}
+
+StoryNode* StoryGraph::GetStoryNodeById(int nodeId) const {
+    for (NodeGraph::Node* node : nodes())
+        if (node && node->id() == nodeId)
+            if (auto* story = dynamic_cast<StoryNode*>(node)) return story;
+    return nullptr;
+}
+
+std::string StoryGraph::GetStoryNameKey() const {
+    return "event_" + std::to_string(storyGid) + "_name";
+}
+
+std::string StoryGraph::GetStoryDescriptionKey() const {
+    return "event_" + std::to_string(storyGid) + "_description";
+}
+
+std::string StoryGraph::ConvertToJson() const {
+    Json::Value out = Json::Value::object();
+    out["start_node"] = _startNodeId;
+    out["character_id"] = inhabitantRequirement ? inhabitantRequirement->id : _inhabitantRequirementId;
+    Json::Value list = Json::Value::array();
+    for (NodeGraph::Node* node : nodes()) {
+        auto* story = dynamic_cast<StoryNode*>(node);
+        Json::Value entry = Json::Value::object();
+        entry["id"] = node->id();
+        entry["next_nodes"] = story ? Json::Value(story->GetConnectedNodeIDs()) : Json::Value::array();
+        list.push_back(std::move(entry));
+    }
+    out["nodes"] = std::move(list);
+    return Json::Dump(out);
 }
 
 std::unique_ptr<StoryGraph> StoryGraph::Load(std::string_view text, std::string name) {

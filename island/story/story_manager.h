@@ -1,8 +1,13 @@
 // StoryManager: the island service that records the progress of the
-// island's stories on the game server and announces finished stories. Built
+// island's stories on the game server (the player's choices, under the
+// story's gid) and announces finished stories, on which the island screen
+// syncs the island and checks whether it is complete. Built
 // once by the service container; the services it uses are taken on first
 // use, so building it builds nothing else.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "core/container/lazy.h"
 #include "platform/rx/observable.h"
@@ -19,6 +24,10 @@ class EventStore;
 }
 }  // namespace Mirelo
 
+namespace Mirelo::StoryEditor {
+class StoryGraph;
+}
+
 namespace Mirelo::IslandScene {
 
 class StoryManager {
@@ -28,7 +37,17 @@ class StoryManager {
     StoryManager(const StoryManager&) = delete;
     StoryManager& operator=(const StoryManager&) = delete;
 
-    Rx::Observable<Rx::Unit> StoryFinishEvent() const { return _storyFinishEvent; }
+    // Emits each time FinishStory runs; no value, no memory.
+    Rx::Observable<Rx::Unit> storyFinishEvent() const { return _storyFinishEvent; }
+    void FinishStory();
+
+    // Posts the choices to the server under the story's gid (cold: sent on
+    // subscription) and passes the answer's body through, logging
+    // "building_event" with the story and `skinId` for each answer. Errors
+    // reach the caller unchanged, with no event; nothing is stored locally:
+    // the progress comes with the next island sync.
+    Rx::Observable<std::string> CompleteStory(const StoryEditor::StoryGraph& storyGraph,
+                                              std::vector<int> userChoices, int skinId);
 
   private:
     Lazy<Utility::APIProvider> _lazyAPIProvider;
