@@ -1,13 +1,17 @@
 #include "home/home_scenes.h"
 
+#include <type_traits>
+
 #include "core/container/di_container.h"
 #include "home/history/history_scene_builder.h"
 #include "home/mascot/mascot_prefabs.h"
 #include "home/outfit/outfit_screen.h"
 #include "home/scenes/home_ui_view.h"
+#include "home/scenes/home_ui_view_builder.h"
 #include "home/water_ball/water_ball_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
+#include "platform/uikit/canvas.h"
 #include "ui/scenes/scene_dressing.h"
 
 namespace Mirelo::HomeScene {
@@ -21,7 +25,10 @@ void BuildRoot(Engine::Scene& scene, DIContainer* container, const char* name,
     Engine::GameObject& root = scene.CreateGameObject(std::string(name) + "UIView");
     root.AddComponent<Model>(c);
     View& view = root.AddComponent<View>();
-    view.uiRoot = SceneDressing::Dress(root, background, name, c).uiRoot;
+    const SceneDressing::Parts parts = SceneDressing::Dress(root, background, name, c);
+    view.uiRoot = parts.uiRoot;
+    if constexpr (std::is_same_v<View, HomeUIView>)
+        HomeUIViewBuilder::BuildTopBar(view, parts.canvas->transform(), c);
 }
 
 }  // namespace
