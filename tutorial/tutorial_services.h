@@ -1,7 +1,8 @@
 // TutorialServices: how the tutorial engine joins the service container.
 // The engine is built by the container as TutorialManager and is also handed
-// out, as the same instance, under the interface start-up asks for. The
-// tutorial tools' object templates are registered with it.
+// out, as the same instance, under the interface start-up asks for, and
+// behind the home screen's tutorial launcher. The tutorial tools' object
+// templates are registered with it.
 //
 //   TutorialServices::Provide();   // before the process-wide container is first read
 #pragma once
@@ -10,6 +11,7 @@
 
 #include "core/container/di_container.h"
 #include "core/startup/i_tutorial_manager.h"
+#include "tutorial/home_tutorial_launcher.h"
 #include "tutorial/tools/share_tooltips.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -21,6 +23,9 @@ struct TutorialServices {
     static void Register(DIContainer& container) {
         Tools::ShareTooltips::Register(&container);
         container.Register<TutorialManager>([] { return std::make_shared<TutorialManager>(); });
+        container.Register<HomeScene::IHomeTutorialLauncher>([&container] {
+            return std::make_shared<HomeTutorialLauncher>(*container.GetObject<TutorialManager>());
+        });
         container.Register<ITutorialManager>([&container] {
             // Not owned: the container keeps the instance under its own type.
             return std::shared_ptr<ITutorialManager>(std::shared_ptr<void>(),
