@@ -1,0 +1,80 @@
+// Shader effects placed on authored island objects: each pushes its reactive
+// values into its renderer's material properties through the renderer's
+// property block (the current value at start, then every change). Without a
+// material an effect does nothing.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+#include "platform/gfx/property_sheet.h"
+#include "platform/rx/disposable.h"
+#include "platform/rx/reactive_property.h"
+
+namespace Gfx {
+class Material;
+class Renderer;
+}  // namespace Gfx
+
+namespace Mirelo::AnimationHelper::ShaderEffects {
+
+class ShaderEffect : public Engine::Component {
+  public:
+    ~ShaderEffect() override;
+
+    // Set in the content.
+    std::shared_ptr<Gfx::Material> material;
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  protected:
+    // Subscribes every reactive value in its order.
+    virtual void Bind() = 0;
+    void WriteFloat(Rx::ReactiveProperty<float>& value, std::string_view property);
+    void WriteColor(Rx::ReactiveProperty<Engine::Color>& value, std::string_view property);
+
+    Engine::Ref<Gfx::Renderer> _renderer;
+    Gfx::MaterialPropertyBlock _propertyBlock;
+
+  private:
+    void Write(std::string_view property, Gfx::PropertyValue value);
+    std::vector<Rx::Disposable> _subscriptions;
+};
+
+class BlendTint : public ShaderEffect {
+  public:
+    Rx::ReactiveProperty<float> blendWeight{0.0f};
+
+  protected:
+    void Bind() override;
+};
+
+class Distortion : public ShaderEffect {
+  public:
+    Rx::ReactiveProperty<float> offset{0.0f};
+    Rx::ReactiveProperty<Engine::Color> color{Engine::Color(1, 1, 1, 1)};
+    Rx::ReactiveProperty<float> distortionSpeed{1.0f};
+    Rx::ReactiveProperty<float> distortionScale{1.0f};
+
+  protected:
+    void Bind() override;
+};
+
+class Doodle : public ShaderEffect {
+  public:
+    Rx::ReactiveProperty<float> offset{0.0f};
+    Rx::ReactiveProperty<Engine::Color> color{Engine::Color(1, 1, 1, 1)};
+    Rx::ReactiveProperty<float> snappedTime{1.0f};
+    Rx::ReactiveProperty<float> doodleScale{1.0f};
+
+  protected:
+    void Bind() override;
+};
+
+}  // namespace Mirelo::AnimationHelper::ShaderEffects

@@ -1,0 +1,54 @@
+// The shader effects write their values into the renderer's property block.
+#include "island/world/shader_effects.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/world.h"
+#include "platform/gfx/material.h"
+#include "platform/gfx/scene/sprite_renderer.h"
+
+namespace Mirelo::AnimationHelper::ShaderEffects {
+namespace {
+
+struct ShaderEffectsTest : ::testing::Test {
+    Engine::ManualClock clock;
+    Engine::Runtime rt{{.clock = &clock}};
+    Engine::GameObject& object = Engine::World::Current().CreateGameObject("Effect");
+    Gfx::SpriteRenderer& renderer = object.AddComponent<Gfx::SpriteRenderer>();
+    Gfx::MaterialPropertyBlock Block() {
+        Gfx::MaterialPropertyBlock block;
+        renderer.GetPropertyBlock(block);
+        return block;
+    }
+};
+
+TEST_F(ShaderEffectsTest, DistortionWritesItsValuesAndEveryChange) {
+    auto material = std::make_shared<Gfx::Material>(nullptr, "distortion");
+    auto& effect = object.AddComponent<Distortion>();
+    effect.material = material;
+    effect.OnEnable();
+    rt.loop().Frame(0.02);
+    EXPECT_EQ(renderer.material(), material);
+    EXPECT_FLOAT_EQ(Block().GetFloat("_Offset"), 0);
+    EXPECT_EQ(Block().GetColor("_Color"), Engine::Color(1, 1, 1, 1));
+    EXPECT_FLOAT_EQ(Block().GetFloat("_DistortionSpeed"), 1);
+    EXPECT_FLOAT_EQ(Block().GetFloat("_DistortionScale"), 1);
+    effect.distortionScale.SetValue(2.5f);
+    effect.color.SetValue(Engine::Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(Block().GetFloat("_DistortionScale"), 2.5f);
+    EXPECT_EQ(Block().GetColor("_Color"), Engine::Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(Block().GetFloat("_DistortionSpeed"), 1);  // the others are kept
+}
+
+TEST_F(ShaderEffectsTest, WithoutAMaterialNothingIsWritten) {
+    auto& effect = object.AddComponent<BlendTint>();
+    rt.loop().Frame(0.02);
+    effect.blendWeight.SetValue(0.7f);
+    EXPECT_FALSE(renderer.HasPropertyBlock());
+}
+
+}  // namespace
+}  // namespace Mirelo::AnimationHelper::ShaderEffects
