@@ -7,6 +7,8 @@
 #include "island/screens/diary_ui_view.h"
 #include "island/screens/diary_ui_view_model.h"
 #include "island/screens/island_screen_test_fixture.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/texture_2d.h"
 #include "ui/navigation/navigation_stack.h"
 #include "ui/navigation/navigation_test_support.h"
 #include "ui/navigation/stack_element_extensions.h"
@@ -53,10 +55,18 @@ TEST(DiaryListDataSetTest, GroupsCardsPerInhabitantInRecordOrder) {
     record.visibleCharacterGids = {7};
     record.BuildIndex();
 
-    DiaryListDataSet dataSet(&record, nullptr);
+    auto texture = std::make_shared<Gfx::Texture2D>(4, 4);
+    auto avatar = std::make_shared<Gfx::Sprite>(texture, Engine::Rect(0, 0, 4, 4),
+                                                Engine::Vector2{0.5f, 0.5f}, 100.0f,
+                                                "characters_avatar_7");
+    ZtAtlas atlas(std::vector<std::shared_ptr<Gfx::Sprite>>{avatar});
+
+    DiaryListDataSet dataSet(&record, &atlas);
     auto groups = dataSet.data();
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0]->inhabitantId(), 7);
+    EXPECT_EQ(groups[0]->avatar(), avatar);
+    EXPECT_EQ(groups[1]->avatar(), nullptr) << "no characters_avatar_3 in the sheet";
     // The first diary's cards, locked ones included, come before the second's.
     EXPECT_EQ(Cards(*groups[0]), "U11 S12 L L L U31 L");
     EXPECT_EQ(groups[0]->unlockedPageCount(), 3);
