@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "chest/chest_scenes.h"
 #include "chest/chest_services.h"
 #include "core/audio/game_audio_player.h"
 #include "core/constants/gem_product_manager.h"
@@ -368,6 +369,7 @@ struct Session::Impl {
         // The content scenes, loaded by name on the host's scene switches.
         HomeScene::HomeScenes::Register();
         IslandScene::IslandScenes::Register();
+        ChestScene::ChestScenes::Register();
 
         // What a device tells the module as soon as its view exists.
         const std::string language = host->language();

@@ -1,0 +1,233 @@
+#include "chest/chest_scenes.h"
+
+#include <string>
+
+#include "chest/gem/chest_gem_router.h"
+#include "chest/key/chest_router.h"
+#include "chest/key/chest_ui_view.h"
+#include "chest/music/chest_music_player.h"
+#include "chest/reward/chest_reward_result_router.h"
+#include "chest/reward/chest_reward_router.h"
+#include "chest/scene/chest_common_ui_view.h"
+#include "chest/scene/chest_scene_router_context.h"
+#include "chest/scene/chest_view_animator.h"
+#include "chest/select/chest_select_router.h"
+#include "core/container/di_container.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_registry.h"
+#include "platform/engine/template_registry.h"
+#include "platform/engine/world.h"
+#include "platform/gfx/scene/camera.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/canvas_group.h"
+#include "platform/uikit/image.h"
+#include "platform/uikit/rect_transform.h"
+#include "platform/uikit/text_component.h"
+#include "ui/buttons/zt_button.h"
+#include "ui/text/zt_text.h"
+#include "ui/text/zt_text_button.h"
+#include "ui/views/ui_camera.h"
+#include "ui/widgets/non_clip_progressbar.h"
+#include "ui/widgets/responsive_dialog_scaler.h"
+
+namespace Mirelo::ChestScene {
+
+namespace {
+
+constexpr const char* kTemplates[] = {
+    ChestRouter::kViewResourcePath, ChestSelectRouter::kViewResourcePath,
+    ChestGemRouter::kViewResourcePath, ChestRewardRouter::kViewResourcePath,
+    ChestRewardResultRouter::kViewResourcePath};
+
+UiKit::RectTransform& Rect(const std::string& name, Engine::Transform* parent, Engine::Vector2 size,
+                           Engine::Vector2 position = {0, 0}) {
+    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, parent);
+    UiKit::RectTransform& rect = *UiKit::RectTransform::Of(go);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+UiKit::RectTransform& Stretch(UiKit::RectTransform& rect) {
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    return rect;
+}
+
+UiKit::Image& Picture(const std::string& name, Engine::Transform* parent, Engine::Vector2 size,
+                      Engine::Vector2 position = {0, 0}) {
+    return Rect(name, parent, size, position).gameObject().AddComponent<UiKit::Image>();
+}
+
+ZtText& Label(const std::string& name, Engine::Transform* parent, DIContainer& container,
+              Engine::Vector2 size, Engine::Vector2 position, float fontSize = 16) {
+    Engine::GameObject& go = Rect(name, parent, size, position).gameObject();
+    auto& text = go.AddComponent<UiKit::TextComponent>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(UiKit::TextAlignment::MiddleCenter);
+    text.SetRaycastTarget(false);
+    auto& zt = go.AddComponent<ZtText>(container);
+    zt.autoSetTextByKey = false;
+    return zt;
+}
+
+ZtTextButton& TextButton(const std::string& name, Engine::Transform* parent, DIContainer& container,
+                         Engine::Vector2 size, Engine::Vector2 position) {
+    UiKit::RectTransform& rect = Rect(name, parent, size, position);
+    Engine::GameObject& go = rect.gameObject();
+    auto& background = go.AddComponent<UiKit::Image>();
+    go.AddComponent<UiKit::CanvasGroup>();
+    ZtText& label = Label("Text", &rect, container, size, {0, 0});
+    auto& button = go.AddComponent<ZtTextButton>(container);
+    button._backgroundImage = &background;
+    button._textComponent = &label;
+    return button;
+}
+
+// A screen's root: full-screen, with the fade that plays its open and close.
+Engine::GameObject& ScreenRoot(Engine::GameObject& root) {
+    Stretch(root.AddComponent<UiKit::RectTransform>());
+    root.AddComponent<UiKit::CanvasGroup>();
+    root.AddComponent<ChestViewAnimator>();
+    root.SetActive(false);
+    return root;
+}
+
+void BuildKeyScreen(Engine::GameObject& root, DIContainer& c) {
+    ScreenRoot(root);
+    Engine::Transform* t = &root.transform();
+    UiKit::RectTransform& panel = Rect("Panel", t, {320, 420});
+    auto& scaler = root.AddComponent<ResponsiveDialogScaler>(c);
+    scaler._scaleRoot = &panel;
+    Engine::Transform* p = &panel;
+    auto& view = root.AddComponent<ChestUIView>();
+    view.dialogScaler = &scaler;
+    view.imageHeaderBackground = &Picture("Header", p, {320, 120}, {0, 150});
+    view.imageKeyCountBackground = &Picture("KeyCountBackground", p, {96, 36}, {-90, 150});
+    view.imageKeyCount = &Picture("KeyCount", p, {28, 28}, {-120, 150});
+    view.imageKey = &Picture("Key", p, {48, 48}, {0, 40});
+    view.chestNormal = &Picture("Chest", p, {120, 100}, {0, 90}).gameObject();
+    view.chestOffline = &Picture("ChestOffline", p, {120, 100}, {0, 90}).gameObject();
+    view.textKeyCount = &Label("KeyCountText", p, c, {60, 36}, {-80, 150});
+    view.textDescription = &Label("Description", p, c, {280, 48}, {0, -10}, 14);
+    view.textRemainBallCount = &Label("RemainBallCount", p, c, {280, 24}, {0, -60}, 14);
+
+    UiKit::RectTransform& infoRect = Rect("Info", p, {32, 32}, {130, 180});
+    auto& infoImage = infoRect.gameObject().AddComponent<UiKit::Image>();
+    infoRect.gameObject().AddComponent<UiKit::CanvasGroup>();
+    auto& info = infoRect.gameObject().AddComponent<ZtButton>(c);
+    info._iconImage = &infoImage;
+    view.btnInfo = &info;
+
+    view.btnOpenChest = &TextButton("OpenChest", p, c, {240, 52}, {0, -150});
+    view.btnTimeLeft = &TextButton("TimeLeft", p, c, {240, 52}, {0, -150});
+    view.btnReconnect = &TextButton("Reconnect", p, c, {240, 52}, {0, -150});
+    UiKit::Image& syncBackground = Picture("OnSynchronizing", p, {240, 52}, {0, -150});
+    view.btnOnSynchronizingBackground = &syncBackground;
+    view.btnOnSynchronizing = &syncBackground.gameObject();
+
+    UiKit::RectTransform& barRect = Rect("KeyProgress", p, {240, 20}, {0, -100});
+    auto& barBackground = barRect.gameObject().AddComponent<UiKit::Image>();
+    auto& fill = Picture("Fill", &barRect, {240, 20});
+    auto& barText = Label("Count", &barRect, c, {240, 20}, {0, 0}, 12);
+    barRect.gameObject().AddComponent<UiKit::CanvasGroup>();
+    auto& bar = barRect.gameObject().AddComponent<NonClipProgressbar>(c);
+    bar.imageBackground = &barBackground;
+    bar.imagePercentage = &fill;
+    bar.textPercentage = &barText;
+    view.progressbarKey = &bar;
+    view.barAnimSynchronizing = &Picture("SynchronizingBar", p, {240, 20}, {0, -100}).gameObject();
+
+    for (Engine::GameObject* hidden :
+         {&view.btnOpenChest->gameObject(), &view.btnTimeLeft->gameObject(),
+          &view.btnReconnect->gameObject(), view.btnOnSynchronizing.Get(),
+          view.barAnimSynchronizing.Get(), view.chestOffline.Get()})
+        hidden->SetActive(false);
+}
+
+void BuildSelectScreen(Engine::GameObject& root, DIContainer& c) {
+    ScreenRoot(root);
+    auto& view = root.AddComponent<ChestSelectUIView>();
+    view.btnOpen = &TextButton("Open", &root.transform(), c, {240, 52}, {0, -200});
+}
+
+void BuildGemScreen(Engine::GameObject& root, DIContainer& c) {
+    Stretch(root.AddComponent<UiKit::RectTransform>());
+    root.SetActive(false);
+    auto& view = root.AddComponent<ChestGemUIView>();
+    view.btnOpen = &TextButton("Open", &root.transform(), c, {240, 52}, {0, -200});
+}
+
+void BuildRewardScreen(Engine::GameObject& root, DIContainer&) {
+    ScreenRoot(root);
+    root.AddComponent<ChestRewardUIView>();
+}
+
+void BuildRewardResultScreen(Engine::GameObject& root, DIContainer& c) {
+    ScreenRoot(root);
+    auto& view = root.AddComponent<ChestRewardResultUIView>();
+    view.btnBack = &TextButton("Back", &root.transform(), c, {150, 52}, {-85, -200});
+    view.btnIsland = &TextButton("Island", &root.transform(), c, {150, 52}, {85, -200});
+}
+
+void BuildScene(Engine::Scene& scene, DIContainer& c) {
+    Engine::GameObject& root = scene.CreateGameObject("ChestScene");
+    Engine::World& world = root.world();
+
+    // Draws over the scene below: no clear.
+    Engine::GameObject& cameraObject = world.CreateGameObject("UI Camera", &root.transform());
+    cameraObject.transform().SetLocalPosition({0, 0, -10});
+    auto& camera = cameraObject.AddComponent<Gfx::Camera>();
+    camera.SetClearFlags(Gfx::ClearFlags::Depth);
+    camera.SetDepth(ChestScenes::kSortingOrder);
+    cameraObject.AddComponent<Tavrinex::Navigation::UICamera>().currentCamera = &camera;
+
+    Engine::GameObject& canvasObject = world.CreateGameObject("Canvas", &root.transform());
+    Stretch(canvasObject.AddComponent<UiKit::RectTransform>());
+    auto& canvas = canvasObject.AddComponent<UiKit::Canvas>();
+    canvas.SetRenderMode(UiKit::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingOrder(ChestScenes::kSortingOrder);
+    auto& group = canvasObject.AddComponent<UiKit::CanvasGroup>();
+
+    UiKit::RectTransform& dimRect = Stretch(Rect("Dim", &canvasObject.transform(), {0, 0}));
+    auto& dimImage = dimRect.gameObject().AddComponent<UiKit::Image>();
+    auto& dim = dimRect.gameObject().AddComponent<ZtButton>(c);
+    dim._backgroundImage = &dimImage;
+    dim.showAnimation = false;
+
+    auto& view = canvasObject.AddComponent<ChestCommonUIView>();
+    view.SetContainer(&c);
+    view.btnDimView = &dim;
+    view.canvasGroup = &group;
+    view.chestMusicPlayer = &canvasObject.AddComponent<ChestMusicPlayer>(c);
+}
+
+}  // namespace
+
+void ChestScenes::Register(DIContainer* container) {
+    auto services = [container]() -> DIContainer& {
+        return container ? *container : DIContainer::instance();
+    };
+    Engine::SceneRegistry::Register(
+        ChestSceneRouterContext::kSceneName,
+        [services](Engine::Scene& scene) { BuildScene(scene, services()); });
+    using Builder = void (*)(Engine::GameObject&, DIContainer&);
+    const Builder builders[] = {BuildKeyScreen, BuildSelectScreen, BuildGemScreen,
+                                BuildRewardScreen, BuildRewardResultScreen};
+    for (size_t i = 0; i < std::size(kTemplates); ++i) {
+        Builder build = builders[i];
+        Engine::TemplateRegistry::Register(
+            kTemplates[i],
+            [services, build](Engine::GameObject& root) { build(root, services()); });
+    }
+}
+
+void ChestScenes::Unregister() {
+    Engine::SceneRegistry::Unregister(ChestSceneRouterContext::kSceneName);
+    for (const char* path : kTemplates)
+        Engine::TemplateRegistry::Unregister(path);
+}
+
+}  // namespace Mirelo::ChestScene
