@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "foundation/events/event_names.h"
@@ -286,8 +288,15 @@ TEST_F(BoardTest, ABallOfARemovedTaskCanNeitherBeCompletedNorOpenedWhileItHides)
     IWaterBallView* leaving = board->GetBallViewByTitle("task 8");
     // Its hide takes its time.
     static_cast<FakeWaterBallView*>(leaving)->gate = std::make_shared<Rx::Subject<Rx::Unit>>();
-    const Engine::Vector3 where = leaving->ballTransform().position();
     SendTasksAndSettle({MakeTask(7)});
+    // A point of the leaving ball on its side away from the staying one,
+    // which may have moved next to it or over part of it.
+    const Engine::Vector3 centre = leaving->ballTransform().position();
+    const Engine::Vector3 apart =
+        centre - board->GetBallViewByTitle("task 7")->ballTransform().position();
+    const float distance = std::sqrt(apart.x * apart.x + apart.y * apart.y);
+    const Engine::Vector3 where =
+        distance > 0 ? centre + apart * (0.8f * leaving->Radius() / distance) : centre;
     ASSERT_EQ(tap->DetectWaterBallView([&] {
         Engine::Vector3 p = camera->WorldToScreenPoint(where);
         return Engine::Vector2{p.x, p.y};
