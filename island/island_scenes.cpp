@@ -3,6 +3,8 @@
 #include "core/container/di_container.h"
 #include "island/screens/island_ui_view.h"
 #include "island/story/story_nodes.h"
+#include "island/world/buildings_controller.h"
+#include "island/world/inhabitants_controller.h"
 #include "island/world/island_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
@@ -18,6 +20,9 @@ void IslandScenes::Register(DIContainer* container) {
         Engine::GameObject& root = scene.CreateGameObject("IslandUIView");
         root.AddComponent<IslandUIViewModel>(c);
         auto& view = root.AddComponent<IslandUIView>();
+        Engine::GameObject& world = scene.CreateGameObject("IslandWorld");
+        view.buildingsController = &world.AddComponent<BuildingsController>(c);
+        view.inhabitantsController = &world.AddComponent<InhabitantsController>();
         view.uiRoot = SceneDressing::Dress(
                           root, SceneDressing::PaletteColor("green", "200", {200, 238, 210, 255}),
                           "Island", c)

@@ -1,5 +1,6 @@
 // IslandScenes: the scene builder of this folder, "Island": its root screen
-// with the scene model on one object, standing on a camera and a canvas that
+// with the scene model on one object beside the island world (buildings and
+// inhabitants controllers), standing on a camera and a canvas that
 // show the scene's colour and name. The development host (or a test)
 // registers it before the first scene switch.
 #pragma once

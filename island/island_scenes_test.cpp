@@ -78,6 +78,10 @@ TEST_F(IslandScenesTest, TheIslandRootReportsReadyOnceItsIslandIsInTheScene) {
     ASSERT_TRUE(islands().CurrentIsland().Value());
     EXPECT_EQ(islands().CurrentIsland().Value()->id, 1);
 
+    // The enter sequence opens it once the island's picture is taken.
+    Step(12);
+    EXPECT_TRUE(view->isReady());
+    EXPECT_EQ(view->LastIslandID(), 1);
     // The root refuses the back key and stays.
     EXPECT_FALSE(NavigationBackKey::Pop());
     EXPECT_TRUE(view->isViewOpened());
@@ -92,7 +96,7 @@ TEST_F(IslandScenesTest, ReloadingAnIslandAnnouncesItAgainButSceneSwitchingTookO
 
     auto& select = view->gameObject().AddComponent<IslandSelectUIViewModel>(container);
     select.PublishIslandWillChangeEvent();
-    view->LoadIsland();
+    view->LoadIsland(1);
     Step(10);
     EXPECT_THAT(journal, ElementsAre("IslandWillChange", "IslandDidChange"));
 }

@@ -1,16 +1,34 @@
 // IslandUIView: the root screen of the Island scene. At its start it opens its
 // own stack on the global back-navigation stack and loads the user's current
-// island; each time an island has loaded (its content and UI sheet, then
-// 0.3 s of game time while it is put in the scene) the scene is reported
-// ready and "IslandDidChange" goes on the bus. The back key never removes it.
-// Gaining focus opens it once an island is ready; losing focus, covered or
-// popped, closes it.
+// island: the island's sounds and content load, 0.3 s later the previous
+// island's instance goes, the scene is reported ready, "IslandDidChange" goes
+// on the bus and the island's template is placed; then the enter sequence
+// (introduction, story tutorial, picture, weekly review) opens the screen and
+// every island record of the loaded island updates buildings, inhabitants and
+// story triggers and runs the new-inhabitant pop-ups, the first record's sync,
+// the island-complete pop-up and the island tutorials, in that order. It
+// plays the building upgrade and new-skin sequences that BuildingManager
+// announces and saves the island's 825 x 825 picture after them. The back key
+// never removes it; covered or popped, it closes.
+//
+// The screens and controllers of the island that join it later are reached
+// through `steps`; an unset step does nothing (a stream step emits at once).
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "island/screens/icon_button.h"
+#include "island/screens/island_theme_view.h"
 #include "island/screens/island_ui_view_model.h"
+#include "island/world/buildings_controller.h"
+#include "island/world/inhabitants_controller.h"
+#include "platform/rx/behavior_subject.h"
 #include "platform/rx/serial_disposable.h"
+#include "ui/buttons/zt_button.h"
 #include "ui/navigation/i_stack_root_element.h"
 #include "ui/views/ui_view.h"
+#include "ui/widgets/user_gem_amount.h"
 
 namespace Mirelo::IslandScene {
 
@@ -19,6 +37,46 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
   public:
     // Game seconds between the island's content and the scene's ready.
     static constexpr double kBuildSeconds = 0.3;
+    // Game seconds between the story tutorial and the island's picture.
+    static constexpr double kScreenshotDelaySeconds = 0.5;
+    static constexpr int kScreenshotSize = 825;
+
+    using Record = IslandManager::Record;
+    using Step = std::function<Rx::Observable<Rx::Unit>()>;
+    struct Steps {
+        // Story triggers of the record (the stories controller).
+        std::function<void(const SaveSystem::IslandSaveData*)> updateStoryViews;
+        // The new-inhabitant pop-ups: whether one is on screen, and showing
+        // every new one.
+        std::function<bool()> isNewInhabitantPresenting;
+        Step tryShowNewInhabitants;
+        // The first record's sync routine for that island; unset, a plain
+        // island sync.
+        std::function<Rx::Observable<Rx::Unit>(int islandId)> syncIslandRoutine;
+        std::function<void()> closeSyncIndicator;
+        // Whether the island-complete pop-up may show for the island (not
+        // showing already, made for that island), and showing it.
+        std::function<bool(int islandId)> canShowIslandComplete;
+        Step tryShowIslandCompleted;
+        // The island-1 tutorials, run while no island tutorial runs.
+        Step islandTutorials;
+        // The enter sequence's introduction, story tutorial and weekly review.
+        Step showIntroduction;
+        Step storyTutorial;
+        Step showWeeklyReview;
+        // The share-button tutorial, once a second island is unlocked.
+        Step shareTutorial;
+    };
+
+    // Scene settings.
+    Engine::Ref<BuildingsController> buildingsController;
+    Engine::Ref<InhabitantsController> inhabitantsController;
+    Engine::Ref<IconButton> btnDiary;
+    Engine::Ref<IconButton> btnDevelop;
+    Engine::Ref<ZtButton> btnClose;
+    Engine::Ref<ZtButton> btnShare;
+    Engine::Ref<UserGemAmount> userGemAmount;
+    Steps steps;
 
     void Start() override;
     void OnDestroy() override;
@@ -27,18 +85,58 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void PrepareForPopping() override {}
     void BecomeFocusedElement() override;
     void ResignFocus(bool isPopped) override;
+    void UpdateUI() override;
 
-    // Loads the user's current island again (after the island select screen
-    // has changed it); the last load still running is dropped.
-    void LoadIsland();
-    // An island has been loaded and put in the scene.
+    // Loads the island (the island select screen's choice, or the current
+    // one at the start); the load still running is dropped.
+    void LoadIsland(int islandId);
+    void CreateIslandInstance(const Data::IslandData& island);
+    void ExecuteEnterEvents(const Data::IslandData& island);
+    void StartObserveIslandStatus();
+    // The instance's 825 x 825 picture saved as the island's screenshot;
+    // emits once (at once without an instance or a picture).
+    Rx::Observable<Rx::Unit> TakeScreenshot();
+    void ClearCurrentIslandInstance();
+    void DestroyLastIslandThemeView();
+    void ToggleIslandThemeView(bool enabled);
+    void ToggleShareButton(bool enabled);
+    void UpdateTextGemAmount(int amount);
+    void SetUpdatable(bool upgradable);
+
+    IslandThemeView* CurrentIslandTheme() const { return islandThemeView.Get(); }
+    // -1 until the first island instance of the scene exists.
+    int LastIslandID() const { return _lastLoadIslandId; }
+    Rx::Observable<bool> IslandThemeViewStateChanged() const {
+        return _islandThemeViewStateChanged;
+    }
+    // An island has been loaded and the scene reported ready.
     bool isIslandReady() const { return _isIslandReady; }
+    // The screen may open and follows the island record.
+    bool isReady() const { return _isReady; }
+
+    Engine::Ref<IslandThemeView> islandThemeView;
+    Engine::Ref<IslandThemeView> lastIslandThemeView;
+    bool IsIntroduceShow = false;
 
   private:
-    void IslandDidLoad();
+    void IslandDidLoad(const IslandManager::IslandRef& island, int islandId);
+    void OnIslandStatus(const Record& record, const std::shared_ptr<bool>& firstRecord);
+    void OnBuildingWillUpgrade(const BuildingManager::BuildingChange& change);
+    void OnBuildingWillAddSkin(const BuildingManager::BuildingChange& change);
+    void UpdateWorld(const SaveSystem::IslandSaveData* record);
+    void CloseSyncIndicator();
+    static Rx::Observable<Rx::Unit> Run(const Step& step);
 
     bool _isIslandReady = false;
+    bool _isReady = false;
+    int _lastLoadIslandId = -1;
+    bool _blockSetIslandTheme = false;
+    Rx::BehaviorSubject<bool> _islandThemeViewStateChanged{true};
     Rx::SerialDisposable _loading;
+    Rx::SerialDisposable _enterEvents;
+    Rx::SerialDisposable _updateIslandDisposable;
+    // The record steps still running; dropped with the island.
+    Rx::CompositeDisposable _statusChains;
 };
 
 }  // namespace Mirelo::IslandScene

@@ -1,14 +1,24 @@
 // IslandUIViewModel: the scene model of the Island scene ("Island"). It loads
-// the user's current island, announces each island its screen has loaded
-// ("IslandDidChange", on which the transition overlay closes) and leaves for
-// Home.
+// islands through the island store, mirrors the loaded island's content,
+// keeps the development button's "can upgrade" flag in step with the island
+// record, announces each island its screen has loaded ("IslandDidChange", on
+// which the transition overlay closes), saves island pictures, syncs the
+// island and leaves for Home. Main thread.
 #pragma once
 
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/island/island_manager.h"
+#include "foundation/save_system/diary.h"
 #include "host_link/api/api_provider.h"
+#include "island/services/building_manager.h"
+#include "platform/gfx/fwd.h"
+#include "platform/rx/composite_disposable.h"
 #include "platform/rx/observable.h"
+#include "platform/rx/reactive_property.h"
 #include "ui/views/ui_view_scene_model.h"
 
 namespace Mirelo::IslandScene {
@@ -19,15 +29,58 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
 
     std::string SceneName() const override { return "Island"; }
 
-    // The island audio set and the user's current island (made current in
-    // the island store, its content and UI sheet loaded), both loaded. A
-    // failed audio load is logged and the island comes all the same.
-    Rx::Observable<IslandManager::IslandRef> LoadCurrentIsland();
-    // "IslandDidChange", no context, no arguments.
-    void PublishIslandDidChangeEvent();
+    void Start() override;
+    void OnDestroy() override;
+
+    // The loaded island's content (set values of the island store's
+    // CurrentIsland, moved to the main thread); empty until one has loaded.
+    Rx::ReadOnlyReactiveProperty<IslandManager::IslandRef> Island() const {
+        return _island.AsReadOnly();
+    }
+    Rx::ReadOnlyReactiveProperty<IslandManager::Record> IslandStatus();
+    int CurrentIslandId();
+    // Some building can take its next level with the parts at hand.
+    Rx::Observable<bool> BuildingUpgradable() const { return _buildingUpgradable; }
+    bool buildingUpgradable() const { return _buildingUpgradable.Value(); }
+    Rx::Observable<int> GemAmountDidChange();
+    // BuildingManager's announcements; never emit without the service.
+    Rx::Observable<BuildingManager::BuildingChange> BuildingWillUpgrade();
+    Rx::Observable<BuildingManager::BuildingChange> BuildingWillAddSkin();
+    // StoryManager's end of a story; never emits without the service.
+    Rx::Observable<Rx::Unit> StoryFinishEvent();
+    // Emits for each user record with more than one unlocked island.
+    Rx::Observable<Rx::Unit> SecondIslandUnlocked();
+
+    // The island sound set; a failed load (or no game audio) is logged and
+    // emits all the same.
+    Rx::Observable<Rx::Unit> LoadIslandAudio();
+    // The island store's load, with any error that still reaches it dropped.
+    Rx::Observable<IslandManager::IslandRef> LoadIsland(int islandId);
+    // Syncs the current island's record; errors are dropped and the local
+    // record stays.
+    Rx::Observable<Rx::Unit> SyncIsland();
     // Drops the Island root's stack when it allows it (it does not), then
     // starts the switch to Home.
     void SwitchToHome();
+    std::vector<SaveSystem::Diary> GetDiaries();
+    // Never on island 1; elsewhere once the record holds a diary.
+    bool ShowDiaryButton();
+    std::set<int> GetUnlockedIslandIds();
+    // The picture of the loaded island, as its JPEG screenshot.
+    Rx::Observable<Rx::Unit> SaveIslandScreenshot(std::shared_ptr<Gfx::Texture2D> screenshot);
+    // "page_view" with page_name "island_{current island id}".
+    void LogViewIslandEvent();
+    // "IslandDidChange", no context, no arguments.
+    void PublishIslandDidChangeEvent();
+    // Recomputes the upgradable flag. A building without any state counts as
+    // not upgradable.
+    void CheckBuildingUpdatable();
+    bool CheckIsCurrentIslandCompleted();
+    void ReleaseLastIslandData();
+    void ReleaseIslandData();
+
+    // An island tutorial is running.
+    bool isTutorialRunning = false;
 
     // ---- island sync and offline mode
 
@@ -53,6 +106,14 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
   private:
     static inline bool _isFirstTimeSynchronizeIsland = true;
     bool _isClickReconnect = false;
+    template <class T>
+    T* Find();
+
+    IslandManager& islands();
+
+    Rx::ReactiveProperty<IslandManager::IslandRef> _island;
+    Rx::ReactiveProperty<bool> _buildingUpgradable{false};
+    Rx::CompositeDisposable _subscriptions;
 };
 
 }  // namespace Mirelo::IslandScene
