@@ -213,3 +213,38 @@ TEST_F(IslandScreen, AnIslandThatCannotLoadLeavesTheOneShownAsTheLastLoaded) {
 
 }  // namespace
 }  // namespace Mirelo::IslandScene
+
+namespace Mirelo::IslandScene {
+namespace {
+
+// Building 1 has no state; building 2 has its level-2 state needing 3 parts.
+TEST_F(IslandScreen, TheDevelopmentDotFollowsWhetherSomeBuildingCanTakeItsNextLevel) {
+    WriteIsland(1, R"("buildings": [{"id": 1}, {"id": 2}])");
+    auto record = [](int parts) {
+        auto r = std::make_shared<SaveSystem::IslandSaveData>(1);
+        SaveSystem::BuildingProgress progress(2);
+        progress.level = 1;
+        progress.maxLevel = 3;
+        progress.availablePartsAmount = parts;
+        r->buildingProgresses.push_back(progress);
+        SaveSystem::BuildingState state(202, 2, 2, 2);
+        state.requiredBuildingPartsAmount = 3;
+        r->buildingStates.push_back(state);
+        return r;
+    };
+    Enter(*record(0));
+    auto& dot = Engine::GameObject::Create("Dot");
+    auto& develop = Engine::GameObject::Create("Develop").AddComponent<IconButton>(container);
+    develop.rootNotification = &dot;
+    view->btnDevelop = &develop;
+    for (auto [parts, shown] : {std::pair{3, true}, std::pair{2, false}, std::pair{5, true}}) {
+        SCOPED_TRACE(parts);
+        ASSERT_TRUE(Run(islands().Update(record(parts))).completed);
+        RunFor(1);
+        EXPECT_EQ(view->viewModel()->buildingUpgradable(), shown);
+        EXPECT_EQ(develop.isNotificationShown(), shown);
+    }
+}
+
+}  // namespace
+}  // namespace Mirelo::IslandScene
