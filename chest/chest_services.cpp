@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "chest/chest_flow_launcher.h"
 #include "chest/services/chest_manager.h"
 #include "core/container/di_container.h"
 
@@ -10,6 +11,8 @@ namespace Mirelo::ChestScene {
 void ChestServices::Register(DIContainer& container) {
     container.Register<ChestManager>(
         [&container] { return std::make_shared<ChestManager>(container); });
+    container.Register<HomeScene::IChestFlowLauncher>(
+        [&container] { return std::make_shared<ChestFlowLauncher>(&container); });
 }
 
 bool ChestServices::Provide() {
