@@ -118,5 +118,20 @@ TEST(MainThreadLifetime, PendingWorkGoesWithTheRuntime) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(MainThread, ValuesOfAFlatMapThatCompletesAtOnceStillArrive) {
+    Subject<int> source;
+    Recorder<int> r;
+    r.SubscribeTo(source.SelectMany([](int v) { return Return(v * 10); }).ObserveOnMainThread());
+    source.OnNext(1);
+    source.OnCompleted();
+    loop.Frame(0.016);
+    EXPECT_EQ(r.events(), (Events{"10", "C"}));
+
+    Recorder<int> once;
+    once.SubscribeTo(Return(2).SelectMany([](int v) { return Return(v + 1); }).ObserveOnMainThread());
+    loop.Frame(0.016);
+    EXPECT_EQ(once.events(), (Events{"3", "C"}));
+}
+
 }  // namespace
 }  // namespace Rx
