@@ -1,16 +1,15 @@
 #include "chest/select/chest_select_router.h"
 
-#include <exception>
 #include <string>
 
 #include "chest/music/chest_music_player.h"
+#include "chest/scene/chest_open_error_dialog.h"
 #include "chest/scene/chest_router_context_of.h"
 #include "chest/services/chest_manager.h"
 #include "core/container/di_container.h"
 #include "core/sync/sync_manager.h"
 #include "core/user/user_manager.h"
 #include "foundation/events/analytics_event_extension.h"
-#include "host_link/api/api_provider_types.h"
 #include "host_link/bridge/bridge_holder.h"
 #include "host_link/dialogs/dialog.h"
 #include "host_link/dialogs/dialog_manager.h"
@@ -19,7 +18,6 @@
 #include "platform/rx/add_to.h"
 #include "platform/rx/scheduler.h"
 #include "ui/buttons/zt_button.h"
-#include "ui/text/api_error_info_dialog.h"
 #include "ui/text/localization_manager.h"
 #include "ui/text/zt_text_button.h"
 
@@ -91,18 +89,7 @@ void ChestSelectUIViewModel::Leave() {
 void ChestSelectUIViewModel::HandleOpenError(const Rx::Error& error) {
     Engine::Log::Exception(error, std::string(kPrefix) + "the chest could not be opened");
     Leave();
-    std::optional<Utility::InfoDialog> dialog;
-    try {
-        std::rethrow_exception(error);
-    } catch (const Utility::APIProviderTypes::IllegalStatusCode& status) {
-        dialog = APIErrorInfoDialog(status, *_lazyLocalizationManager);
-    } catch (const Utility::APIProviderTypes::NetworkUnavailable&) {
-        LocalizationManager& texts = *_lazyLocalizationManager;
-        dialog = Utility::InfoDialog(texts.GetLocalizedString("dialog_network_inavailable_content"),
-                                     texts.GetLocalizedString("common_btn_ok"),
-                                     texts.GetLocalizedString("dialog_network_inavailable"));
-    } catch (...) {
-    }
+    auto dialog = ChestOpenErrorDialog(error, *_lazyLocalizationManager);
     if (dialog) compositeDisposable.Add(_lazyDialogManager->Show(*dialog).Subscribe());
 }
 
