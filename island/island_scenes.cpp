@@ -5,12 +5,22 @@
 #include "island/story/story_nodes.h"
 #include "island/world/buildings_controller.h"
 #include "island/world/inhabitants_controller.h"
+#include "island/world/island_camera_controller.h"
 #include "island/world/island_template.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
+#include "platform/gfx/scene/camera.h"
+#include "platform/uikit/image.h"
+#include "platform/uikit/rect_transform.h"
+#include "platform/uikit/text_component.h"
 #include "ui/scenes/scene_dressing.h"
 
 namespace Mirelo::IslandScene {
+
+namespace {
+// Canvas units between the top of the screen and the scene's name.
+constexpr float kTitleMargin = 24;
+}  // namespace
 
 void IslandScenes::Register(DIContainer* container) {
     StoryEditor::StoryNodes::Register();
@@ -23,10 +33,22 @@ void IslandScenes::Register(DIContainer* container) {
         Engine::GameObject& world = scene.CreateGameObject("IslandWorld");
         view.buildingsController = &world.AddComponent<BuildingsController>(c);
         view.inhabitantsController = &world.AddComponent<InhabitantsController>();
-        view.uiRoot = SceneDressing::Dress(
-                          root, SceneDressing::PaletteColor("green", "200", {200, 238, 210, 255}),
-                          "Island", c)
-                          .uiRoot;
+        const SceneDressing::Parts parts = SceneDressing::Dress(
+            root, SceneDressing::PaletteColor("green", "200", {200, 238, 210, 255}), "Island", c);
+        view.uiRoot = parts.uiRoot;
+        // The island world is drawn by the main camera under the screen's
+        // canvas: a full-screen backdrop would hide it, and the name moves
+        // to the top, off the island.
+        if (parts.backdrop) parts.backdrop->gameObject().SetActive(false);
+        if (parts.title) {
+            auto* rect = parts.title->gameObject().GetComponent<UiKit::RectTransform>();
+            if (rect) {
+                rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+                rect->SetPivot({0.5f, 1});
+                rect->SetAnchoredPosition({0, -kTitleMargin});
+            }
+        }
+        if (parts.camera) parts.camera->gameObject().AddComponent<IslandCameraController>(c);
     });
 }
 

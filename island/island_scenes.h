@@ -1,8 +1,10 @@
 // IslandScenes: the scene builder of this folder, "Island": its root screen
 // with the scene model on one object beside the island world (buildings and
-// inhabitants controllers), standing on a camera and a canvas that
-// show the scene's colour and name. The development host (or a test)
-// registers it before the first scene switch.
+// inhabitants controllers). The island the screen places is drawn by the
+// main camera, which is the island camera (pan, zoom, scripted moves); the
+// screen's canvas lies over it, transparent but for the scene's name at the
+// top. The development host (or a test) registers it before the first scene
+// switch.
 #pragma once
 
 namespace Mirelo {

@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kPrefix = "[IslandTemplate :] ";
 constexpr int kMaxLevels = 10;
+constexpr float kSeaScale = 12;
 
 // Where each building (and each inhabitant) of island 1 stands, in content order.
 const Engine::Vector3 kBuildingPlaces[] = {
@@ -143,7 +144,10 @@ void BuildIsland1(Engine::GameObject& root, DIContainer& container) {
                            "island 1 and its sheet must be loaded before its template is placed");
         return;
     }
-    Sprite("island_1_sea", root.transform(), *atlas, -20);
+    // The water tile is stretched past the widest view of any screen shape.
+    Sprite("island_1_sea", root.transform(), *atlas, -20)
+        .transform()
+        .SetLocalScale({kSeaScale, kSeaScale, 1});
     Sprite("island_1_ground", root.transform(), *atlas, -10);
     auto& buildings = Engine::GameObject::Create("Buildings", &root.transform());
     for (size_t i = 0; i < island->buildings.size(); ++i)

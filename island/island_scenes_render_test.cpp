@@ -1,0 +1,93 @@
+// The Island scene drawn with the real GL backend: the island the screen
+// places shows through the screen's canvas, its ground in the middle and its
+// water to the edges.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/state/store_test_fixture.h"
+#include "island/island_scenes.h"
+#include "island/screens/island_ui_view.h"
+#include "platform/engine/world.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/scene/screen_capture.h"
+#include "platform/gfx/texture_2d.h"
+#include "platform/uikit/ui_system.h"
+#include "ui/scenes/scene_manager.h"
+#include "ui/scenes/scene_services.h"
+#include "ui/text/font_manager.h"
+#include "ui/text/localization_manager.h"
+
+namespace Mirelo::IslandScene {
+namespace {
+
+namespace fs = std::filesystem;
+
+class IslandScenesRenderTest : public Testing::StoreFixture {
+  protected:
+    static constexpr int kWidth = 180, kHeight = 320;
+
+    static void SetUpTestSuite() {
+        s_device = std::make_unique<Gfx::Device>(
+            Gfx::DeviceOptions{.screenWidth = kWidth, .screenHeight = kHeight});
+    }
+    static void TearDownTestSuite() { s_device.reset(); }
+
+    IslandScenesRenderTest() {
+        UiKit::UiSystem::Current().SetScreenSize(kWidth, kHeight);
+        // Island 1 as shipped: its template and its sheet.
+        const char* source = std::getenv("MIRELO_SOURCE_DIR");
+        const fs::path shipped = fs::path(source ? source : "..") / "content";
+        for (const char* key : {"island_1_island", "island_1_ui"})
+            fs::copy(shipped / key, fs::path(contentFolder) / key,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WritePlaceholder(1);
+        SceneServices::Register(container);
+        LocalizationManager::Register(container);
+        Utility::FontManager::Register(container);
+        IslandScenes::Register(&container);
+        Engine::World::Current().CreateScene("Main");
+    }
+    ~IslandScenesRenderTest() override {
+        for (Engine::Scene* scene : Engine::World::Current().GetLoadedScenes())
+            Engine::World::Current().UnloadSceneAsync(*scene);
+        Frame();
+        IslandScenes::Unregister();
+    }
+
+    static inline std::unique_ptr<Gfx::Device> s_device;
+};
+
+TEST_F(IslandScenesRenderTest, TheIslandShowsThroughTheScreensCanvas) {
+    Async::Task<> toIsland = container.GetObject<SceneManager>()->SwitchScene(MireloScene::Island);
+    for (int i = 0; i < 40; ++i)
+        Frame(0.05);
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->isReady());
+    ASSERT_TRUE(view->CurrentIslandTheme());
+
+    auto shot = Gfx::ScreenCapture::CaptureScreenshotAsTexture();
+    ASSERT_TRUE(shot);
+    auto grass = [](Gfx::Color32 c) { return c.g > c.r + 40 && c.g > c.b + 50; };
+    auto water = [](Gfx::Color32 c) { return c.b > c.r + 50 && c.b > 150; };
+    auto count = [&](auto test, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(shot->GetPixel32(x, y));
+        return n;
+    };
+    // The island's ground fills most of the middle band; the water lies
+    // above and below it, edge to edge.
+    const int band = kHeight / 2;
+    EXPECT_GT(count(grass, 0, band - 20, kWidth, band + 20), kWidth * 40 / 2) << "ground";
+    EXPECT_GT(count(water, 0, 0, kWidth, 20), kWidth * 20 * 9 / 10) << "water at one edge";
+    EXPECT_GT(count(water, 0, kHeight - 20, kWidth, kHeight), kWidth * 20 * 9 / 10)
+        << "water at the other";
+}
+
+}  // namespace
+}  // namespace Mirelo::IslandScene
