@@ -23,7 +23,7 @@ ActiveBackend& Active() {
 std::shared_ptr<Backend> Backend::Current() {
     auto& a = Active();
     std::lock_guard lock(a.mutex);
-    // The JNI backend, once built, becomes the default on a device.
+    // On a device JNI_OnLoad has made the JNI backend the active one.
     if (!a.backend) a.backend = std::make_shared<InProcessBackend>();
     return a.backend;
 }
