@@ -21,6 +21,7 @@
 #include "island/screens/icon_button.h"
 #include "island/screens/island_theme_view.h"
 #include "island/screens/island_ui_view_model.h"
+#include "island/story/dialogue_ui_view.h"
 #include "island/world/buildings_controller.h"
 #include "island/world/inhabitants_controller.h"
 #include "platform/rx/behavior_subject.h"
@@ -76,6 +77,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<ZtButton> btnClose;
     Engine::Ref<ZtButton> btnShare;
     Engine::Ref<UserGemAmount> userGemAmount;
+    // The story dialogue over the island; the island tutorial plays through it.
+    Engine::Ref<DialogueUIView> dialogueUIView;
     Steps steps;
 
     void Start() override;
