@@ -6,29 +6,39 @@
 #include "chest/key/chest_router.h"
 #include "chest/key/chest_ui_view.h"
 #include "chest/music/chest_music_player.h"
+#include "chest/reward/chest.h"
 #include "chest/reward/chest_reward_result_router.h"
 #include "chest/reward/chest_reward_router.h"
+#include "chest/reward/reward_card_big.h"
+#include "chest/reward/reward_card_small.h"
 #include "chest/scene/chest_common_ui_view.h"
 #include "chest/scene/chest_scene_router_context.h"
 #include "chest/scene/chest_view_animator.h"
 #include "chest/select/chest_select_router.h"
 #include "core/container/di_container.h"
+#include "platform/assets/catalog.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_registry.h"
 #include "platform/engine/template_registry.h"
 #include "platform/engine/world.h"
 #include "platform/gfx/scene/camera.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/sprite_sheet.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/canvas_group.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/text_component.h"
 #include "ui/buttons/zt_button.h"
+#include "ui/states/ui_component.h"
 #include "ui/text/zt_text.h"
 #include "ui/text/zt_text_button.h"
 #include "ui/views/ui_camera.h"
+#include "ui/widgets/building_progressbar.h"
 #include "ui/widgets/non_clip_progressbar.h"
+#include "ui/widgets/particle_system_player.h"
 #include "ui/widgets/responsive_dialog_scaler.h"
 
 namespace Mirelo::ChestScene {
@@ -160,16 +170,103 @@ void BuildGemScreen(Engine::GameObject& root, DIContainer& c) {
     view.btnOpen = &TextButton("Open", &root.transform(), c, {240, 52}, {0, -200});
 }
 
-void BuildRewardScreen(Engine::GameObject& root, DIContainer&) {
+// A sprite of the general UI sheet, or none.
+std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name) {
+    try {
+        auto handle = Assets::LoadAssetAsync<Gfx::SpriteSheet>("general_ui");
+        handle.WaitForCompletion();
+        Assets::AssetRef<Gfx::SpriteSheet> sheet = handle.Result();
+        if (sheet) return sheet->Find(name);
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[ChestScenes] no sprite " + name);
+    }
+    return nullptr;
+}
+
+RewardCardBig& BigCard(const std::string& name, Engine::Transform* parent) {
+    UiKit::RectTransform& rect = Rect(name, parent, {200, 240}, {0, 40});
+    auto& card = rect.gameObject().AddComponent<RewardCardBig>();
+    card.imageBackground = &rect.gameObject().AddComponent<UiKit::Image>();
+    card.imageReward = &Picture("Reward", &rect, {160, 160});
+    card.rootNew = &Picture("New", &rect, {60, 28}, {70, 110}).gameObject();
+    card.newParticle =
+        &Rect("NewParticle", &rect, {0, 0}).gameObject().AddComponent<ParticleSystemPlayer>();
+    rect.gameObject().SetActive(false);
+    return card;
+}
+
+void BuildRewardScreen(Engine::GameObject& root, DIContainer& c) {
     ScreenRoot(root);
-    root.AddComponent<ChestRewardUIView>();
+    Engine::Transform* t = &root.transform();
+    auto& view = root.AddComponent<ChestRewardUIView>();
+
+    UiKit::RectTransform& chestRect = Rect("Chest", t, {160, 140}, {0, -220});
+    Engine::GameObject& chestObject = chestRect.gameObject();
+    chestObject.AddComponent<UiKit::Image>().SetSprite(GeneralSprite("chest_open"));
+    auto& chestState = chestObject.AddComponent<UIComponent>(c);
+    chestState.SetStateType<ChestUIComponentState>();
+    chestObject.AddComponent<ChestStateAnimator>();
+    auto& chestDelegate = chestObject.AddComponent<ChestAnimatorDelegate>();
+    auto& chest = chestObject.AddComponent<Chest>();
+    chest.uiComponent = &chestState;
+    chest.animatorDelegate = &chestDelegate;
+    UiKit::Image& badge = Picture("RemainCount", &chestRect, {36, 36}, {70, 60});
+    chest.rootRemainCount = &badge.gameObject();
+    chest.textRemainCount = &Label("Count", badge.rectTransform(), c, {36, 36}, {0, 0}, 14);
+    badge.gameObject().SetActive(false);
+    view.chest = &chest;
+
+    view.textChestName = &Label("ChestName", t, c, {320, 32}, {0, 260}, 18);
+    view.textRewardTitle = &Label("RewardTitle", t, c, {320, 48}, {0, -120});
+    view.textRewardDiaryTitle = &Label("RewardDiaryTitle", t, c, {320, 64}, {0, -120});
+    view.rewardCardBuilding = &BigCard("CardBuilding", t);
+    view.rewardCardGem = &BigCard("CardGem", t);
+    view.rewardCardDiary = &BigCard("CardDiary", t);
+
+    UiKit::RectTransform& barRect = Rect("Progress", t, {220, 20}, {0, -160});
+    auto& barBackground = barRect.gameObject().AddComponent<UiKit::Image>();
+    auto& fill = Picture("Fill", &barRect, {220, 20});
+    auto& barText = Label("Count", &barRect, c, {220, 20}, {0, 0}, 12);
+    barRect.gameObject().AddComponent<UiKit::CanvasGroup>();
+    auto& bar = barRect.gameObject().AddComponent<BuildingProgressbar>();
+    bar.imageBackground = &barBackground;
+    bar.imagePercentage = &fill;
+    bar.textPercentage = &barText;
+    bar.imageBorder = &Picture("Border", &barRect, {224, 24});
+    UiKit::Image& arrow = Picture("Arrow", &barRect, {20, 20}, {120, 0});
+    bar.rootArrow = &arrow.gameObject();
+    bar.imageArrow = &arrow;
+    view.progressbar = &bar;
+    view.imageGem = GeneralSprite("gem");
+}
+
+RewardCardSmall& SmallCard(int index, Engine::Transform* grid, DIContainer& c) {
+    UiKit::RectTransform& rect = Rect("Card" + std::to_string(index), grid, {96, 120});
+    auto& card = rect.gameObject().AddComponent<RewardCardSmall>();
+    card.imageBackground = &rect.gameObject().AddComponent<UiKit::Image>();
+    UiKit::RectTransform& reward = Rect("Reward", &rect, {80, 80}, {0, 10});
+    card.rootReward = &reward.gameObject();
+    card.imageReward = &reward.gameObject().AddComponent<UiKit::Image>();
+    UiKit::RectTransform& diary = Rect("RewardDiary", &rect, {80, 96}, {0, 0});
+    card.rootRewardDiary = &diary.gameObject();
+    card.imageRewardDiary = &Picture("Picture", &diary, {64, 64});
+    card.textCount = &Label("Count", &rect, c, {80, 24}, {0, -44}, 14);
+    card.rootNew = &Picture("New", &rect, {40, 20}, {30, 50}).gameObject();
+    return card;
 }
 
 void BuildRewardResultScreen(Engine::GameObject& root, DIContainer& c) {
     ScreenRoot(root);
+    Engine::Transform* t = &root.transform();
     auto& view = root.AddComponent<ChestRewardResultUIView>();
-    view.btnBack = &TextButton("Back", &root.transform(), c, {150, 52}, {-85, -200});
-    view.btnIsland = &TextButton("Island", &root.transform(), c, {150, 52}, {85, -200});
+    view.textCongrats = &Label("Congrats", t, c, {320, 40}, {0, 240}, 20);
+    UiKit::RectTransform& gridRect = Rect("Cards", t, {330, 270}, {0, 40});
+    view.rootCards = &gridRect.gameObject().AddComponent<RewardCardGrid>();
+    for (int i = 0; i < ChestScenes::kSummaryCardSlots; ++i)
+        view.cardViews.push_back(&SmallCard(i, &gridRect, c));
+    view.btnBack = &TextButton("Back", t, c, {150, 52}, {-85, -200});
+    view.btnIsland = &TextButton("Island", t, c, {150, 52}, {85, -200});
+    view.imageGem = GeneralSprite("gem");
 }
 
 void BuildScene(Engine::Scene& scene, DIContainer& c) {

@@ -18,6 +18,8 @@ struct ChestScenes {
 
     // Sorting order of the chest canvases: above the content scenes'.
     static constexpr int kSortingOrder = 100;
+    // Card slots of the reward summary's grid.
+    static constexpr int kSummaryCardSlots = 6;
 
     // The objects take their services from `container` (the process-wide
     // one when null), which must outlive them.

@@ -29,6 +29,7 @@
 #include "host_link/dialogs/dialog_manager.h"
 #include "platform/assets/catalog.h"
 #include "platform/gfx/scene/asset_loaders.h"
+#include "platform/input/touch.h"
 #include "platform/json/date_time.h"
 #include "platform/text/test_fonts.h"
 #include "platform/uikit/event_handlers.h"
@@ -173,6 +174,15 @@ class ChestFixture : public Mirelo::Testing::ScriptedHostFixture {
         event.pointerPress = &button.gameObject();
         button.OnPointerDown(event);
         button.OnPointerUp(event);
+    }
+
+    // A finger down and up in the next frame, anywhere on the screen.
+    void TapScreen(Engine::Vector2 at = {100, 100}) {
+        Input::InputSource& source = Input::Touch::Current().source();
+        source.PushTouch(7, Input::TouchPhase::Began, at);
+        Run(kFrame);
+        source.PushTouch(7, Input::TouchPhase::Ended, at);
+        Run(kFrame);
     }
 
     // The texts of the dialogs sent to the host, in order.

@@ -147,7 +147,14 @@ TEST_F(ChestFlowTest, TheIslandPathSyncsOpensResyncsThenRevealsAndSumsUp) {
 
     const int before = static_cast<int>(Journal().size());
     Click(*select->btnOpen);
-    ASSERT_TRUE(Until([this] { return Current<ChestRewardResultRouter>() != nullptr; }));
+    ASSERT_TRUE(Until([this] { return Current<ChestRewardRouter>() != nullptr; }));
+    // One card, then the tap that ends the reveal.
+    ASSERT_TRUE(Until([this] {
+        TapScreen();
+        Run(0.3);
+        NoteScreen();
+        return Current<ChestRewardResultRouter>() != nullptr;
+    }));
 
     const int on = Find("loading on", before);
     const int dataSync = Find("DATA_SYNC", before);
