@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "core/container/di_container.h"
+#include "home/board/water_ball_board_template.h"
 #include "home/history/history_scene_builder.h"
 #include "home/mascot/mascot_prefabs.h"
 #include "home/outfit/outfit_screen.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/scene_registry.h"
 #include "platform/uikit/canvas.h"
 #include "ui/scenes/scene_dressing.h"
+#include "ui/screen/mirelo_camera.h"
 
 namespace Mirelo::HomeScene {
 
@@ -27,8 +29,15 @@ void BuildRoot(Engine::Scene& scene, DIContainer* container, const char* name,
     View& view = root.AddComponent<View>();
     const SceneDressing::Parts parts = SceneDressing::Dress(root, background, name, c);
     view.uiRoot = parts.uiRoot;
-    if constexpr (std::is_same_v<View, HomeUIView>)
+    if constexpr (std::is_same_v<View, HomeUIView>) {
+        // The board and the mascot stand in the world: no backdrop or title
+        // over them, and the camera gives the screen metrics its size first.
+        parts.backdrop->gameObject().SetActive(false);
+        parts.title->gameObject().SetActive(false);
+        parts.camera->gameObject().AddComponent<MireloCamera>(c);
         HomeUIViewBuilder::BuildTopBar(view, parts.canvas->transform(), c);
+        HomeUIViewBuilder::BuildContent(view, *root.GetComponent<Model>(), root, *parts.camera, c);
+    }
 }
 
 }  // namespace
@@ -51,7 +60,7 @@ void HomeScenes::Register(DIContainer* container) {
 }
 
 void HomeScenes::Unregister() {
-    WaterBallTemplate::Unregister();
+    WaterBallBoardTemplate::UnregisterTemplates();
     MascotPrefabs::Unregister();
     OutfitScreen::UnregisterCellTemplate();
     Engine::SceneRegistry::Unregister("Home");

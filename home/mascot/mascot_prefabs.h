@@ -33,8 +33,8 @@ struct MascotPrefabs {
     static std::string ThemeTemplateName(int outfitId);
 
     // The two templates of each outfit id; registering again replaces them.
-    static void Register(const std::vector<int>& outfitIds = {1, 2});
-    static void Unregister(const std::vector<int>& outfitIds = {1, 2});
+    static void Register(const std::vector<int>& outfitIds = {0, 1, 2});
+    static void Unregister(const std::vector<int>& outfitIds = {0, 1, 2});
 
     // "state" 0 invisible, 1 show, 2 hide, animating the local scale of the
     // object at `path` ("" for the animator's own object); the end of show

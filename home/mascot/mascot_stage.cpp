@@ -9,6 +9,8 @@
 #include "home/outfit/outfit_ui_view_model.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
+#include "platform/gfx/scene/mesh_filter.h"
+#include "platform/gfx/scene/mesh_renderer.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
@@ -79,8 +81,12 @@ Bubble& MakeBubble(const std::string& name, Engine::Transform& parent, DIContain
 MascotStage::Parts MascotStage::Build(Engine::GameObject& root, DIContainer& container,
                                       OutfitUIViewModel* outfits) {
     Parts parts;
-    Engine::GameObject& background = Engine::GameObject::Create("MascotBackground", &root.transform());
+    Engine::GameObject& background =
+        Engine::GameObject::Create("MascotBackground", &root.transform());
     background.transform().SetLocalPosition({0, 0, 5});
+    // The gradient draws its quad through these two.
+    background.AddComponent<Gfx::MeshFilter>();
+    background.AddComponent<Gfx::MeshRenderer>();
     auto& gradient = background.AddComponent<GradientBackground>(container);
 
     Engine::GameObject& stage = Engine::GameObject::Create(kStageName, &root.transform());
@@ -96,8 +102,8 @@ MascotStage::Parts MascotStage::Build(Engine::GameObject& root, DIContainer& con
     canvasObject.AddComponent<UICameraAutoBinder>();
     auto& down = MakeBubble<MascotViewDialogueDown>("DialogueDown", canvasObject.transform(),
                                                     container, false);
-    auto& up = MakeBubble<MascotViewDialogueUp>("DialogueUp", canvasObject.transform(), container,
-                                                false);
+    auto& up =
+        MakeBubble<MascotViewDialogueUp>("DialogueUp", canvasObject.transform(), container, false);
 
     parts.viewModel = &root.AddComponent<MascotViewModel>(container);
     auto& animator = root.AddComponent<Anim::Animator>(MascotPrefabs::StageController(kStageName));

@@ -97,7 +97,7 @@ void BuildCell(Engine::GameObject& root, DIContainer& container,
 void OutfitScreen::RegisterCellTemplate(DIContainer* container) {
     Engine::TemplateRegistry::Register(kCellTemplate, [container](Engine::GameObject& root) {
         std::vector<std::shared_ptr<Gfx::Sprite>> previews(kPreviewCount);
-        for (int id = 1; id < kPreviewCount; ++id)
+        for (int id = 0; id < kPreviewCount; ++id)
             previews[static_cast<size_t>(id)] =
                 MascotPrefabs::GeneralSprite("mascot_outfit_" + std::to_string(id));
         BuildCell(root, container ? *container : DIContainer::instance(), previews);

@@ -3,15 +3,26 @@
 #include <string>
 
 #include "core/container/di_container.h"
+#include "home/board/water_ball_board_template.h"
+#include "home/board/water_ball_container_view.h"
+#include "home/mascot/mascot_stage.h"
+#include "home/mascot/mascot_view_model.h"
+#include "home/outfit/outfit_screen.h"
+#include "home/outfit/outfit_ui_view.h"
 #include "home/scenes/home_ui_view.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/gfx/scene/particle_system.h"
+#include "platform/uikit/canvas.h"
 #include "platform/uikit/canvas_group.h"
 #include "platform/uikit/image.h"
+#include "platform/uikit/layout_group.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/rounded_corners.h"
 #include "platform/uikit/text_component.h"
+#include "ui/screen/screen_aspect_manager.h"
+#include "ui/widgets/ui_camera_auto_binder.h"
 
 namespace Mirelo::HomeScene {
 
@@ -156,6 +167,53 @@ void HomeUIViewBuilder::BuildTopBar(HomeUIView& view, Engine::Transform& canvas,
     auto& controller = particlesObject.AddComponent<HomeUIViewExplosionParticleController>();
     controller.explodeParticle = &particles;
     view.explosionParticleController = &controller;
+}
+
+void HomeUIViewBuilder::BuildContent(HomeUIView& view, HomeUIViewModel& model,
+                                     Engine::GameObject& root, Gfx::Camera& camera,
+                                     DIContainer& container) {
+    // The page indicators: a centred row on a world-space canvas drawn in
+    // layout points; the view puts the row above the bottom inset.
+    Engine::GameObject& row =
+        Engine::GameObject::Create<UiKit::RectTransform>("Page Indicators", &root.transform());
+    auto& rowRect = *UiKit::RectTransform::Of(row);
+    rowRect.SetSizeDelta({4 * WaterBallBoardTemplate::kIndicatorSize + 3 * kIndicatorSpacing,
+                          WaterBallBoardTemplate::kIndicatorSize});
+    row.AddComponent<UiKit::Canvas>().SetRenderMode(UiKit::RenderMode::WorldSpace);
+    row.AddComponent<UICameraAutoBinder>();
+    auto& layout = row.AddComponent<UiKit::HorizontalLayoutGroup>();
+    layout.SetSpacing(kIndicatorSpacing);
+    layout.SetChildAlignment(UiKit::TextAnchor::MiddleCenter);
+    layout.SetChildControlWidth(false);
+    layout.SetChildControlHeight(false);
+    layout.SetChildForceExpandWidth(false);
+    layout.SetChildForceExpandHeight(false);
+    try {
+        if (auto* screen = container.GetObject<ScreenAspectManager>()) {
+            const Engine::Vector2 scale = screen->PerferedWorldSpaceCanvasScale();
+            row.transform().SetLocalScale({scale.x, scale.y, 1});
+        }
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(),
+                               "[HomeUIViewBuilder :] no screen metrics for the page indicators");
+    }
+
+    WaterBallContainerView& board =
+        WaterBallBoardTemplate::Build(&root.transform(), camera, &row.transform(), container);
+    view.containerView = &board;
+    model.containerView = &board;
+
+    // The outfit screen first: the mascot's stage reads the chosen outfit
+    // from its view model.
+    Engine::GameObject& outfitObject =
+        Engine::GameObject::Create("OutfitUIView", &root.transform());
+    const OutfitScreen::Parts outfits = OutfitScreen::Build(outfitObject, container);
+    view.outfitUIView = outfits.view;
+
+    Engine::GameObject& mascotObject = Engine::GameObject::Create("MascotView", &root.transform());
+    const MascotStage::Parts mascot =
+        MascotStage::Build(mascotObject, container, outfits.viewModel);
+    view.mascotViewModel = mascot.viewModel;
 }
 
 }  // namespace Mirelo::HomeScene

@@ -189,6 +189,7 @@ Canvas MascotBackground(int outfit, float hue) {
 }
 
 float OutfitHue(int outfit) {
+    if (outfit == 0) return 0.12f;
     return outfit == 1 ? 0.55f : 0.95f - 0.2f * static_cast<float>(outfit - 2);
 }
 
@@ -225,7 +226,7 @@ SheetBuilder GeneralSheet() {
     badge.FillPolygon(star, kWhite);
     sheet.Add("badge_new", std::move(badge));
 
-    for (int outfit = 1; outfit <= kOutfitCount; ++outfit) {
+    for (int outfit = 0; outfit < kOutfitCount; ++outfit) {
         const std::string id = std::to_string(outfit);
         Canvas preview = Mascot(128, OutfitHue(outfit));
         preview.DrawDigits(id, 64, 108, 3, kWhite, kInk);

@@ -14,8 +14,9 @@
 
 namespace ContentGen {
 
-// Outfit ids that get mascot pictures.
-inline constexpr int kOutfitCount = 2;
+// Outfit ids 0 to kOutfitCount - 1 get mascot pictures; 0 is the outfit a
+// player wears before choosing one.
+inline constexpr int kOutfitCount = 3;
 
 SheetBuilder GeneralSheet();
 
