@@ -9,6 +9,7 @@
 #include "platform/engine/transform.h"
 #include "ui/navigation/global_navigation_stack.h"
 #include "ui/navigation/navigation_stack.h"
+#include "ui/navigation/stack_root_element_extensions.h"
 #include "ui/text/localization_manager.h"
 #include "ui/theme/colors.h"
 
@@ -75,6 +76,11 @@ void IslandUIView::Start() {
                                                           {"location", "island"},
                                                           {"user_action", "click"},
                                                           {"app_action", "snapshot"}});
+                }));
+        if (IconButton* develop = btnDevelop.Get())
+            _disposables.Add(
+                develop->ThrottledClick().ObserveOnMainThread().Subscribe([self](const Rx::Unit&) {
+                    if (IslandUIView* view = self.Get()) view->OpenCollection();
                 }));
         LoadIsland(model->CurrentIslandId());
     } catch (...) {
@@ -383,6 +389,17 @@ void IslandUIView::UpdateTextGemAmount(int amount) {
 
 void IslandUIView::SetUpdatable(bool upgradable) {
     if (IconButton* develop = btnDevelop.Get()) develop->ToggleNotificationIcon(upgradable);
+}
+
+void IslandUIView::OpenCollection() {
+    IslandUIViewModel* model = viewModel();
+    CollectionUIView* collection = collectionUIView.Get();
+    if (!model || !collection) return;
+    collection->Init(model->Island().Value());
+    Navigation::StackRootElementExtensions::Push(
+        Navigation::StackElementRef<Navigation::IStackRootElement>(this),
+        Navigation::StackElementRef<Navigation::IStackElement>(collection));
+    CloseSyncIndicator();
 }
 
 void IslandUIView::BecomeFocusedElement() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "island/screens/collection_ui_view.h"
 #include "island/screens/icon_button.h"
 #include "island/screens/island_theme_view.h"
 #include "island/screens/island_ui_view_model.h"
@@ -79,6 +80,7 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<UserGemAmount> userGemAmount;
     // The story dialogue over the island; the island tutorial plays through it.
     Engine::Ref<DialogueUIView> dialogueUIView;
+    Engine::Ref<CollectionUIView> collectionUIView;
     Steps steps;
 
     void Start() override;
@@ -105,6 +107,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void ToggleShareButton(bool enabled);
     void UpdateTextGemAmount(int amount);
     void SetUpdatable(bool upgradable);
+    // The development button: the collection of the loaded island pushed on
+    // this screen's stack.
+    void OpenCollection();
 
     IslandThemeView* CurrentIslandTheme() const { return islandThemeView.Get(); }
     // -1 until the first island instance of the scene exists.
