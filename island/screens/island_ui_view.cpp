@@ -4,6 +4,7 @@
 
 #include "core/user/user_manager.h"
 #include "foundation/events/analytics_event_extension.h"
+#include "island/screens/weekly_review_ui_view.h"
 #include "platform/assets/object_template.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
@@ -172,6 +173,8 @@ void IslandUIView::CreateIslandInstance(const Data::IslandData& island) {
     if (!theme) theme = &instance->AddComponent<IslandThemeView>();
     islandThemeView = theme;
     instance->transform().SetPosition({0, 0, 0});
+    if (WeeklyReviewUIView* review = weeklyReviewUIView.Get())
+        review->PlaceIslandForReview(*theme, island.id);
     IslandUIViewModel* model = viewModel();
     UpdateWorld(model ? model->IslandStatus().Value().get() : nullptr);
 }
@@ -184,8 +187,9 @@ void IslandUIView::UpdateWorld(const SaveSystem::IslandSaveData* record) {
     if (steps.updateStoryViews) steps.updateStoryViews(record);
 }
 
-void IslandUIView::ExecuteEnterEvents(const Data::IslandData&) {
+void IslandUIView::ExecuteEnterEvents(const Data::IslandData& island) {
     auto self = Engine::Ref<IslandUIView>(this);
+    const int islandId = island.id;
     auto next = [self](auto make) {
         return [self, make](const auto&) -> Rx::Observable<Rx::Unit> {
             IslandUIView* view = self.Get();
@@ -201,7 +205,11 @@ void IslandUIView::ExecuteEnterEvents(const Data::IslandData&) {
                 return Rx::Timer(kScreenshotDelaySeconds).AsUnitObservable();
             }))
             .SelectMany(next([](IslandUIView& v) { return v.TakeScreenshot(); }))
-            .SelectMany(next([](IslandUIView& v) { return Run(v.steps.showWeeklyReview); }))
+            .SelectMany(next([islandId](IslandUIView& v) {
+                WeeklyReviewUIView* review = v.weeklyReviewUIView.Get();
+                if (!review) return Run(v.steps.showWeeklyReview);
+                return Run([&v, review, islandId] { return review->Show(v, islandId); });
+            }))
             .ObserveOnMainThread()
             .Take(1)
             .Subscribe([self](const Rx::Unit&) {

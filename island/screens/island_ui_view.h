@@ -34,6 +34,8 @@
 
 namespace Mirelo::IslandScene {
 
+class WeeklyReviewUIView;
+
 class IslandUIView : public Utility::UIView<IslandUIViewModel>,
                      public Navigation::IStackRootElement {
   public:
@@ -78,6 +80,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<ZtButton> btnClose;
     Engine::Ref<ZtButton> btnShare;
     Engine::Ref<UserGemAmount> userGemAmount;
+    // The enter sequence's last step and the island's placement under it;
+    // unset, steps.showWeeklyReview runs instead.
+    Engine::Ref<WeeklyReviewUIView> weeklyReviewUIView;
     // The story dialogue over the island; the island tutorial plays through it.
     Engine::Ref<DialogueUIView> dialogueUIView;
     Engine::Ref<CollectionUIView> collectionUIView;
