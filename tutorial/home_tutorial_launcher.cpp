@@ -19,8 +19,8 @@ std::shared_ptr<TutorialScript> ScriptOf(const HomeScene::IHomeTutorialLauncher:
 }  // namespace
 
 HomeScene::IHomeTutorialLauncher::Script HomeTutorialLauncher::CreateHomeTutorial(
-    HomeScene::HomeUIView&) {
-    auto script = std::make_shared<Tutorial1>();
+    HomeScene::HomeUIView& view) {
+    auto script = std::make_shared<Tutorial1>(&view, _container);
     return {script->name, script};
 }
 

@@ -8,14 +8,20 @@
 #include "home/scenes/i_home_tutorial_launcher.h"
 #include "platform/rx/observable.h"
 
+namespace Mirelo {
+class DIContainer;
+}
+
 namespace Mirelo::Tutorial {
 
 class TutorialManager;
 
 class HomeTutorialLauncher : public HomeScene::IHomeTutorialLauncher {
   public:
-    // `manager` must outlive this.
-    explicit HomeTutorialLauncher(TutorialManager& manager) : _manager(manager) {}
+    // `manager` must outlive this; the script takes its services from
+    // `container` (the process-wide one when null).
+    explicit HomeTutorialLauncher(TutorialManager& manager, DIContainer* container = nullptr)
+        : _manager(manager), _container(container) {}
 
     Script CreateHomeTutorial(HomeScene::HomeUIView& view) override;
     // A record that cannot be read counts as not finished (logged); the
@@ -27,6 +33,7 @@ class HomeTutorialLauncher : public HomeScene::IHomeTutorialLauncher {
 
   private:
     TutorialManager& _manager;
+    DIContainer* _container;
 };
 
 }  // namespace Mirelo::Tutorial

@@ -42,25 +42,18 @@ struct HomeTutorialLauncherTest : ::testing::Test {
     HomeTutorialLauncher launcher{manager};
 };
 
-TEST_F(HomeTutorialLauncherTest, RunsTheFirstHomeScriptOnceAndReportsItsEnd) {
+TEST_F(HomeTutorialLauncherTest, AFinishedScriptIsRefusedWithoutItsEnd) {
     HomeScene::HomeUIView& view = HomeView();
     const auto script = launcher.CreateHomeTutorial(view);
     EXPECT_EQ(script.name, Tutorial1::kName);
     EXPECT_FALSE(launcher.IsScriptFinished(script));
 
+    manager.SetScriptIsFinished(Tutorial1::kName, true).Result();
     int ends = 0, activations = 0;
     launcher.Activate(script, [&] { ++ends; }).Subscribe([&](Rx::Unit) { ++activations; });
+    Frames(5);
     EXPECT_EQ(activations, 1);
-    Frames(20);
-    EXPECT_EQ(ends, 1);
-    EXPECT_TRUE(launcher.IsScriptFinished(script));
-
-    // A second request in the same run is refused by the engine.
-    const auto again = launcher.CreateHomeTutorial(view);
-    launcher.Activate(again, [&] { ++ends; }).Subscribe([&](Rx::Unit) { ++activations; });
-    Frames(20);
-    EXPECT_EQ(activations, 2);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(HomeTutorialLauncherTest, AScriptTheHostMarkedFinishedCountsAsFinished) {

@@ -24,7 +24,8 @@ struct TutorialServices {
         Tools::ShareTooltips::Register(&container);
         container.Register<TutorialManager>([] { return std::make_shared<TutorialManager>(); });
         container.Register<HomeScene::IHomeTutorialLauncher>([&container] {
-            return std::make_shared<HomeTutorialLauncher>(*container.GetObject<TutorialManager>());
+            return std::make_shared<HomeTutorialLauncher>(*container.GetObject<TutorialManager>(),
+                                                          &container);
         });
         container.Register<ITutorialManager>([&container] {
             // Not owned: the container keeps the instance under its own type.
