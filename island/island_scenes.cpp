@@ -1,6 +1,7 @@
 #include "island/island_scenes.h"
 
 #include "core/container/di_container.h"
+#include "island/screens/island_popups.h"
 #include "island/screens/island_ui_view.h"
 #include "island/story/story_nodes.h"
 #include "island/world/buildings_controller.h"
@@ -49,6 +50,7 @@ void IslandScenes::Register(DIContainer* container) {
             }
         }
         if (parts.camera) parts.camera->gameObject().AddComponent<IslandCameraController>(c);
+        IslandPopups::Build(scene, view, c);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/state/store_test_fixture.h"
+#include "foundation/save_system/user_save_data.h"
 #include "island/island_scenes.h"
 #include "island/screens/island_ui_view.h"
 #include "platform/engine/world.h"
@@ -48,6 +49,11 @@ class IslandScenesRenderTest : public Testing::StoreFixture {
         LocalizationManager::Register(container);
         Utility::FontManager::Register(container);
         IslandScenes::Register(&container);
+        // Island 1 seen before: no introduction holds up the enter sequence.
+        auto user = std::make_shared<SaveSystem::UserSaveData>(kUserId);
+        user->unlockedIslandIds = {1};
+        user->seenIslandIds = {1};
+        EXPECT_TRUE(Run(users().Update(user)).completed);
         Engine::World::Current().CreateScene("Main");
     }
     ~IslandScenesRenderTest() override {

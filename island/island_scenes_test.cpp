@@ -10,6 +10,7 @@
 
 #include "core/audio/audio_bundle_manager.h"
 #include "core/state/store_test_fixture.h"
+#include "foundation/save_system/user_save_data.h"
 #include "island/screens/island_select_ui_view_model.h"
 #include "island/screens/island_ui_view.h"
 #include "platform/engine/world.h"
@@ -39,6 +40,11 @@ struct IslandScenesTest : Testing::StoreFixture {
         LocalizationManager::Register(container);
         Utility::FontManager::Register(container);
         IslandScenes::Register(&container);
+        // Island 1 seen before: no introduction holds up the enter sequence.
+        auto user = std::make_shared<SaveSystem::UserSaveData>(kUserId);
+        user->unlockedIslandIds = {1};
+        user->seenIslandIds = {1};
+        EXPECT_TRUE(Run(users().Update(user)).completed);
         Engine::World::Current().CreateScene("Main");
         for (const auto* name :
              {&Events::EventNames::SceneDidChange, &Events::EventNames::IslandWillChange,

@@ -32,6 +32,7 @@ void IslandUIView::Start() {
     IslandUIViewModel* model = viewModel();
     if (!model) return;
     auto self = Engine::Ref<IslandUIView>(this);
+    AttachPopups();
 
     try {
         _disposables.Add(model->BuildingWillUpgrade().ObserveOnMainThread().Subscribe(
@@ -71,12 +72,13 @@ void IslandUIView::Start() {
                 }));
         if (ZtButton* share = btnShare.Get())
             _disposables.Add(
-                share->ThrottledClick().ObserveOnMainThread().Subscribe([](const Rx::Unit&) {
+                share->ThrottledClick().ObserveOnMainThread().Subscribe([self](const Rx::Unit&) {
                     Events::AnalyticsEventExtension::Log("component_action",
                                                          {{"type", "btn"},
                                                           {"location", "island"},
                                                           {"user_action", "click"},
                                                           {"app_action", "snapshot"}});
+                    if (IslandUIView* view = self.Get()) view->ShowShareCamera();
                 }));
         if (IconButton* develop = btnDevelop.Get())
             _disposables.Add(
@@ -175,6 +177,7 @@ void IslandUIView::CreateIslandInstance(const Data::IslandData& island) {
     instance->transform().SetPosition({0, 0, 0});
     if (WeeklyReviewUIView* review = weeklyReviewUIView.Get())
         review->PlaceIslandForReview(*theme, island.id);
+    WireShareTrigger(*theme);
     IslandUIViewModel* model = viewModel();
     UpdateWorld(model ? model->IslandStatus().Value().get() : nullptr);
 }

@@ -35,6 +35,10 @@
 namespace Mirelo::IslandScene {
 
 class WeeklyReviewUIView;
+class IslandCompleteUIView;
+class IslandIntroduceUIView;
+class IslandShareUIViewModel;
+class NewInhabitantUIViewModel;
 
 class IslandUIView : public Utility::UIView<IslandUIViewModel>,
                      public Navigation::IStackRootElement {
@@ -86,6 +90,12 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The story dialogue over the island; the island tutorial plays through it.
     Engine::Ref<DialogueUIView> dialogueUIView;
     Engine::Ref<CollectionUIView> collectionUIView;
+    // The island's pop-ups and snapshot share; each one set fills the steps
+    // it stands for that are still unset.
+    Engine::Ref<NewInhabitantUIViewModel> newInhabitantUIViewModel;
+    Engine::Ref<IslandIntroduceUIView> islandIntroduceUIView;
+    Engine::Ref<IslandCompleteUIView> islandCompleteUIView;
+    Engine::Ref<IslandShareUIViewModel> islandShareUIViewModel;
     Steps steps;
 
     void Start() override;
@@ -132,6 +142,10 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     bool IsIntroduceShow = false;
 
   private:
+    void AttachPopups();
+    // The snapshot camera, from the share button or the island's trigger.
+    void ShowShareCamera();
+    void WireShareTrigger(IslandThemeView& theme);
     void IslandDidLoad(const IslandManager::IslandRef& island, int islandId);
     void OnIslandStatus(const Record& record, const std::shared_ptr<bool>& firstRecord);
     void OnBuildingWillUpgrade(const BuildingManager::BuildingChange& change);

@@ -1,0 +1,227 @@
+#include "island/screens/island_popups.h"
+
+#include <string>
+
+#include "core/container/di_container.h"
+#include "island/screens/island_complete_ui_view.h"
+#include "island/screens/island_introduce_ui_view.h"
+#include "island/screens/island_share_ui_view.h"
+#include "island/screens/island_ui_view.h"
+#include "island/screens/new_inhabitant_ui_view.h"
+#include "island/screens/share_view.h"
+#include "island/world/island_camera_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene.h"
+#include "platform/gfx/scene/camera.h"
+#include "platform/uikit/canvas.h"
+#include "platform/uikit/canvas_group.h"
+#include "platform/uikit/image.h"
+#include "platform/uikit/rect_transform.h"
+#include "platform/uikit/text_component.h"
+#include "ui/screen/screenshot_camera_controller.h"
+#include "ui/states/default_animator_delegate.h"
+#include "ui/states/ui_component.h"
+#include "ui/text/zt_text.h"
+#include "ui/views/screen_fade_animator.h"
+#include "ui/widgets/particle_system_player.h"
+#include "ui/widgets/responsive_dialog_scaler.h"
+
+namespace Mirelo::IslandScene {
+
+namespace {
+
+UiKit::RectTransform& Rect(const std::string& name, Engine::Transform& parent,
+                           Engine::Vector2 size, Engine::Vector2 position = {0, 0}) {
+    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, &parent);
+    auto& rect = *UiKit::RectTransform::Of(go);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+UiKit::RectTransform& Stretched(const std::string& name, Engine::Transform& parent) {
+    UiKit::RectTransform& rect = Rect(name, parent, {0, 0});
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetOffsetMin({0, 0});
+    rect.SetOffsetMax({0, 0});
+    return rect;
+}
+
+UiKit::Image& Image(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
+                    Engine::Vector2 position = {0, 0}) {
+    return Rect(name, parent, size, position).gameObject().AddComponent<UiKit::Image>();
+}
+
+ZtText& Text(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
+             Engine::Vector2 position, float fontSize, DIContainer& container) {
+    UiKit::RectTransform& rect = Rect(name, parent, size, position);
+    auto& label = rect.gameObject().AddComponent<UiKit::TextComponent>();
+    label.SetFontSize(fontSize);
+    label.SetAlignment(UiKit::TextAlignment::MiddleCenter);
+    auto& text = rect.gameObject().AddComponent<ZtText>(container);
+    text.autoSetTextByKey = false;
+    return text;
+}
+
+ZtButton& Button(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
+                 Engine::Vector2 position, DIContainer& container) {
+    UiKit::RectTransform& rect = Rect(name, parent, size, position);
+    auto& background = rect.gameObject().AddComponent<UiKit::Image>();
+    auto& icon = Image("Icon", rect, {size.x * 0.5f, size.y * 0.5f});
+    auto& button = rect.gameObject().AddComponent<ZtButton>(container);
+    button._backgroundImage = &background;
+    button._iconImage = &icon;
+    return button;
+}
+
+// The pop-up's canvas under `root`; it is the view's uiRoot and starts
+// hidden.
+struct Screen {
+    Engine::GameObject* canvas = nullptr;
+    UIComponent* uiRoot = nullptr;
+};
+
+Screen MakeScreen(Engine::GameObject& root, DIContainer& container) {
+    Engine::GameObject& canvasObject =
+        Engine::GameObject::Create<UiKit::RectTransform>("Canvas", &root.transform());
+    auto& rect = *UiKit::RectTransform::Of(canvasObject);
+    rect.SetAnchors({0, 0}, {1, 1});
+    auto& canvas = canvasObject.AddComponent<UiKit::Canvas>();
+    canvas.SetRenderMode(UiKit::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingOrder(IslandPopups::kSortingOrder);
+    canvasObject.AddComponent<UiKit::CanvasGroup>();
+    canvasObject.AddComponent<Utility::ScreenFadeAnimator>();
+    canvasObject.AddComponent<DefaultAnimatorDelegate>();
+    Screen screen{&canvasObject, &canvasObject.AddComponent<UIComponent>(container)};
+    return screen;
+}
+
+template <class Camera>
+Camera& OffCamera(const std::string& name, Engine::GameObject& parent, DIContainer& container) {
+    Engine::GameObject& go = Engine::GameObject::Create(name, &parent.transform());
+    auto& camera = go.AddComponent<Gfx::Camera>();
+    camera.SetMainCamera(false);
+    camera.SetEnabled(false);
+    if constexpr (std::is_constructible_v<Camera, DIContainer&>)
+        return go.AddComponent<Camera>(container);
+    else
+        return go.AddComponent<Camera>();
+}
+
+IslandIntroduceUIView& BuildIntroduce(Engine::Scene& scene, DIContainer& container) {
+    Engine::GameObject& root = scene.CreateGameObject("IslandIntroduceUIView");
+    root.AddComponent<IslandIntroduceUIViewModel>(container);
+    auto& view = root.AddComponent<IslandIntroduceUIView>();
+    Screen screen = MakeScreen(root, container);
+    view.uiRoot = screen.uiRoot;
+    Engine::Transform& content = Rect("content", screen.canvas->transform(), {340, 240}, {0, 220}).transform();
+    view.textTitle = &Text("Title", content, {320, 48}, {0, 80}, 28, container);
+    view.imageLine = &Image("Line", content, {240, 2}, {0, 48});
+    view.textDescription = &Text("Description", content, {320, 140}, {0, -30}, 16, container);
+    screen.canvas->SetActive(false);
+    return view;
+}
+
+NewInhabitantUIView& BuildNewInhabitant(Engine::Scene& scene, DIContainer& container,
+                                        IslandCameraController* camera) {
+    Engine::GameObject& root = scene.CreateGameObject("NewInhabitantUIView");
+    root.AddComponent<NewInhabitantUIViewModel>(container);
+    auto& view = root.AddComponent<NewInhabitantUIView>();
+    Screen screen = MakeScreen(root, container);
+    view.uiRoot = screen.uiRoot;
+    Engine::Transform& card = Rect("Card", screen.canvas->transform(), {320, 460}).transform();
+    view.textTitle = &Text("Title", card, {280, 32}, {0, 200}, 20, container);
+    view.imageInhabitantBackground = &Image("AvatarBackground", card, {180, 180}, {0, 80});
+    view.imageInhabitant = &Image("Avatar", view.imageInhabitantBackground->transform(), {160, 160});
+    view.textName = &Text("Name", card, {280, 28}, {0, -30}, 18, container);
+    view.descriptionBackground = &Image("DescriptionBackground", card, {300, 130}, {0, -120});
+    view.descriptionHandle =
+        &Image("DescriptionHandle", view.descriptionBackground->transform(), {40, 4}, {0, 58});
+    view.textDescription =
+        &Text("Description", view.descriptionBackground->transform(), {280, 80}, {0, 0}, 14, container);
+    view.textUnlockReason =
+        &Text("UnlockReason", view.descriptionBackground->transform(), {280, 24}, {0, -48}, 12, container);
+    view.btnClose = &Button("Close", card, {40, 40}, {130, 200}, container);
+    view.btnShare = &Button("Share", card, {120, 40}, {0, -210}, container);
+    view.particle = &Rect("Particle", card, {0, 0}).gameObject().AddComponent<ParticleSystemPlayer>();
+    view.islandCameraController = camera;
+    screen.canvas->SetActive(false);
+    return view;
+}
+
+IslandCompleteUIView& BuildComplete(Engine::Scene& scene, DIContainer& container) {
+    Engine::GameObject& root = scene.CreateGameObject("IslandCompleteUIView");
+    root.AddComponent<IslandCompleteUIViewModel>(container);
+    auto& view = root.AddComponent<IslandCompleteUIView>();
+    Screen screen = MakeScreen(root, container);
+    view.uiRoot = screen.uiRoot;
+    UiKit::RectTransform& backdrop = Stretched("Background", screen.canvas->transform());
+    view.imageBackground = &backdrop.gameObject().AddComponent<UiKit::Image>();
+    view.btnBackground = &backdrop.gameObject().AddComponent<ZtButton>(container);
+    UiKit::RectTransform& dialog = Rect("Dialog", screen.canvas->transform(), {320, 520});
+    Engine::Transform& card = Rect("Card", dialog, {300, 420}, {0, 30}).transform();
+    view.textTitle = &Text("Title", card, {280, 36}, {0, 190}, 22, container);
+    view.imageScreenshot = &Image("Screenshot", card, {260, 260}, {0, 40});
+    view.textDescription = &Text("Description", card, {280, 72}, {0, -130}, 14, container);
+    view.textDate = &Text("Date", card, {280, 20}, {0, -185}, 12, container);
+    view.btnShare = &Button("Share", dialog, {160, 44}, {0, -230}, container);
+    auto& scaler = dialog.gameObject().AddComponent<ResponsiveDialogScaler>(container);
+    scaler._scaleRoot = &dialog;
+    view.responsiveDialogScaler = &scaler;
+
+    // The share card, drawn only by its own camera.
+    Engine::GameObject& shareRoot = scene.CreateGameObject("ShareView");
+    auto& shareCanvasRect = shareRoot.AddComponent<UiKit::RectTransform>();
+    shareCanvasRect.SetSizeDelta({375, 524});
+    auto& shareCanvas = shareRoot.AddComponent<UiKit::Canvas>();
+    shareCanvas.SetRenderMode(UiKit::RenderMode::WorldSpace);
+    auto& share = shareRoot.AddComponent<ShareView>();
+    share.imageBackground = &Stretched("Background", shareRoot.transform()).gameObject().AddComponent<UiKit::Image>();
+    share.imageScreenshot = &Image("Screenshot", shareRoot.transform(), {320, 320}, {0, 60});
+    share.textDate = &Text("Date", shareRoot.transform(), {320, 24}, {0, -130}, 14, container);
+    share.textConclusion = &Text("Conclusion", shareRoot.transform(), {320, 96}, {0, -200}, 16, container);
+    view.shareView = &share;
+    view.screenshotCameraController =
+        &OffCamera<ScreenshotCameraController>("ShareCamera", shareRoot, container);
+    shareRoot.SetActive(false);
+    screen.canvas->SetActive(false);
+    return view;
+}
+
+IslandShareUIView& BuildShare(Engine::Scene& scene, DIContainer& container,
+                              IslandCameraController* camera) {
+    Engine::GameObject& root = scene.CreateGameObject("IslandShareUIView");
+    root.AddComponent<IslandShareUIViewModel>(container);
+    auto& view = root.AddComponent<IslandShareUIView>();
+    Screen screen = MakeScreen(root, container);
+    view.uiRoot = screen.uiRoot;
+    Engine::Transform& canvas = screen.canvas->transform();
+    view.cameraWindow = &Rect("CameraWindow", canvas, {343, 326}, {0, 40});
+    view.btnClose = &Button("Close", canvas, {40, 40}, {-150, 330}, container);
+    view.btnCapture = &Button("Capture", canvas, {72, 72}, {0, -280}, container);
+    view.imageFlash = &Stretched("Flash", canvas).gameObject().AddComponent<UiKit::Image>();
+    view.islandCameraController = camera;
+    view.screenshotCameraController =
+        &OffCamera<ScreenshotCameraController>("CaptureCamera", root, container);
+    screen.canvas->SetActive(false);
+    return view;
+}
+
+}  // namespace
+
+IslandPopups::Parts IslandPopups::Build(Engine::Scene& scene, IslandUIView& islandUIView,
+                                        DIContainer& container) {
+    IslandCameraController* camera = islandUIView.GetComponentInChildren<IslandCameraController>();
+    Parts parts;
+    parts.introduce = &BuildIntroduce(scene, container);
+    parts.newInhabitant = &BuildNewInhabitant(scene, container, camera);
+    parts.complete = &BuildComplete(scene, container);
+    parts.share = &BuildShare(scene, container, camera);
+    islandUIView.islandIntroduceUIView = parts.introduce;
+    islandUIView.newInhabitantUIViewModel = parts.newInhabitant->viewModel();
+    islandUIView.islandCompleteUIView = parts.complete;
+    islandUIView.islandShareUIViewModel = parts.share->viewModel();
+    return parts;
+}
+
+}  // namespace Mirelo::IslandScene
