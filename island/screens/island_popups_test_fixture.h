@@ -52,6 +52,7 @@ struct PopupFixture : IslandServiceFixture {
     std::vector<std::string> journal;
 
     PopupFixture() {
+        SaveSystem::PersistencePaths::SetTemporaryCachePath(folder + "/cache");
         WriteIsland(1, kPopupIsland);
         WriteSheet("island_1_ui", {"building_icon_1", "characters_avatar_1"});
         LocalizationManager::Register(container);
