@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "foundation/save_system/diary.h"
+#include "island/screens/diary_list_view.h"
 #include "island/screens/diary_ui_view_model.h"
 #include "platform/engine/ref.h"
+#include "platform/rx/serial_disposable.h"
 #include "ui/buttons/zt_button.h"
 #include "ui/text/zt_text.h"
 #include "ui/views/ui_view.h"
@@ -22,11 +24,18 @@ class DiaryUIView : public Utility::UIView<DiaryUIViewModel> {
     // Scene settings.
     Engine::Ref<ZtButton> btnClose;
     Engine::Ref<ZtText> textTitle;
+    Engine::Ref<UiKit::Image> imgBackground;
+    Engine::Ref<UiKit::Image> imgHeadBackground;
+    Engine::Ref<UiKit::Image> imageBottomBackground;
+    Engine::Ref<DiaryListView> diaryListView;
 
     void Init(const std::vector<SaveSystem::Diary>& diaries);
 
     void Start() override;
+    void OnDestroy() override;
+    void BecomeFocusedElement() override;
     void ResignFocus(bool isPopped) override;
+    void UpdateUI() override;
 
     // Pops the view from the stack it is on; nothing when it is on none.
     void ClosePage();
@@ -38,6 +47,10 @@ class DiaryUIView : public Utility::UIView<DiaryUIViewModel> {
     }
 
   private:
+    // The list's layout at the next frame pass.
+    void LayoutSoon();
+
+    Rx::SerialDisposable _layout;
     std::vector<std::shared_ptr<DiaryListGroupData>> _shownGroups;
 };
 
