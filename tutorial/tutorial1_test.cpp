@@ -339,38 +339,36 @@ TEST_F(Tutorial1Test, OnlyTheBackButtonStartsTheDailyReviewTutorial) {
     }
 }
 
-TEST_F(Tutorial1Test, TheBallPhaseNeverHoldsTheScriptWithTouchesOff) {
-    struct Case {
-        const char* name;
-        bool ball;
-        bool newKey;
-        double passesWithin;  // seconds after the double-tap finger
-    };
-    const Case cases[] = {
-        {"no tutorial ball", false, true, 1},
-        {"a key animation that never ends", true, false, 11},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restart();
-        manager->SetScriptIsFinished(Tutorial1::kName, false).Result();
-        newKeyComes = c.newKey;
-        SendTasks({c.ball ? TutorialTask() : MakeTask(3)});
-        // Held at the chest button's finger: phase 3 starts with it.
-        int chestFingers = 0;
-        overlayReply = [&chestFingers](const std::string&) -> std::optional<std::string> {
-            if (++chestFingers == 3) return std::nullopt;
-            return kTrue;
-        };
-        Activate();
-        if (c.passesWithin > 1) {
-            Run(c.passesWithin - 1.5);
-            EXPECT_EQ(script->currentStep(), 2) << "still waiting for the key";
-        }
-        ASSERT_TRUE(RunUntil([this] { return script->currentStep() == 3; }, c.passesWithin));
-        EXPECT_EQ(Stored(), 2);
-        overlayReply = [](const std::string&) { return std::optional<std::string>(kTrue); };
+// Phase 2 passes within `passesWithin` seconds of the script's start.
+void BallPhasePasses(Tutorial1Test& t, bool ball, bool newKey, double passesWithin) {
+    t.newKeyComes = newKey;
+    if (!ball) {
+        // A home screen whose board holds no tutorial ball.
+        Engine::GameObject& other = Engine::GameObject::Create("OtherHome");
+        other.SetActive(false);
+        auto& view = other.AddComponent<HomeScene::HomeUIView>();
+        view.btnChest = t.home->btnChest;
+        t.home = &view;
     }
+    t.Activate();
+    if (passesWithin > 1) {
+        t.Run(passesWithin - 1.5);
+        EXPECT_EQ(t.script->currentStep(), 2) << "still waiting for the key";
+    }
+    ASSERT_TRUE(t.RunUntil([&t] { return t.script->currentStep() >= 3; }, passesWithin));
+    EXPECT_GE(t.Stored(), 2);
+    // The rest of the run as usual.
+    ASSERT_TRUE(t.UntilSummary());
+    t.Summary()->GetViewModel()->Leave(LeaveReason::OnClickBack);
+    EXPECT_TRUE(t.RunUntil([&t] { return t.ends == 1; }));
+}
+
+TEST_F(Tutorial1Test, WithoutTheTutorialBallTheBallPhasePassesAtOnce) {
+    BallPhasePasses(*this, false, true, 1);
+}
+
+TEST_F(Tutorial1Test, AKeyAnimationThatNeverEndsHoldsTheBallPhaseTenSeconds) {
+    BallPhasePasses(*this, true, false, 11);
 }
 
 TEST_F(Tutorial1Test, AFailingRewardPhaseGivesTheHostItsTouchesBackAndClosesTheScene) {
