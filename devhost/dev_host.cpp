@@ -429,6 +429,19 @@ size_t DevHost::OpenTaskCount() const {
     return _open.size();
 }
 
+std::optional<int32_t> DevHost::OpenTaskId(size_t index) const {
+    std::lock_guard lock(_mutex);
+    if (index >= _open.size()) return std::nullopt;
+    return _open[index].id;
+}
+
+std::string DevHost::OutfitsJson(int count, int locked) {
+    Json::Value list = Json::Value::array();
+    for (int id = 0; id < count; ++id)
+        list.push_back(Json::Value{{"id", id}, {"unlock", id < count - locked}});
+    return Json::Dump(list);
+}
+
 std::string DevHost::OpenTasksJson() const {
     std::lock_guard lock(_mutex);
     return TasksJson(_open);

@@ -118,10 +118,16 @@ class DevHost {
     // Completes the first `count` open tasks; fewer when fewer are open.
     std::vector<HostTask> CompleteTasks(int count);
     size_t OpenTaskCount() const;
+    // The id of the open task at `index` (0 the first); none past the end.
+    std::optional<int32_t> OpenTaskId(size_t index) const;
     int32_t sessionId() const { return _sessionId; }
     // The open tasks as the JSON array setTasks sends.
     std::string OpenTasksJson() const;
     static std::string TasksJson(const std::vector<HostTask>& tasks);
+
+    // ---- the host's mascot outfits: ids 0 to count - 1, the last `locked`
+    // of them locked; the JSON array setOutfits sends.
+    static std::string OutfitsJson(int count, int locked);
 
     // ---- requests
     void SetAnswer(const std::string& requestName, Answer answer);

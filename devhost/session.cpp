@@ -22,6 +22,7 @@
 #include "core/sync/sync_manager.h"
 #include "devhost/dev_host.h"
 #include "devhost/session_log.h"
+#include "devhost/session_touches.h"
 #include "foundation/threading/main_thread_dispatcher.h"
 #include "foundation/utility/time_stamp_util.h"
 #include "home/home_scenes.h"
@@ -46,6 +47,7 @@
 #include "platform/gfx/device_service.h"
 #include "platform/gfx/scene/asset_loaders.h"
 #include "platform/gfx/scene/screen_capture.h"
+#include "platform/input/touch.h"
 #include "platform/java/backend.h"
 #include "platform/java/in_process_backend.h"
 #include "tutorial/tutorial_services.h"
@@ -66,6 +68,10 @@ constexpr double kQuietSeconds = 1.0;
 constexpr double kReadyTimeout = 30;
 constexpr double kSettleTimeout = 90;
 constexpr double kSceneTimeout = 30;
+// Past the mascot's half second; the second tap well inside the board's
+// double-tap window.
+constexpr double kLongPressSeconds = 0.7;
+constexpr double kDoubleTapGapSeconds = 0.1;
 
 class StepFailure : public std::runtime_error {
   public:
@@ -141,6 +147,8 @@ struct Session::Impl {
     std::optional<int> shownScene;
     int screenshots = 0;
     const Step* current = nullptr;
+    // The host's outfit list once a script has set it: count and locked.
+    std::optional<std::pair<int, int>> outfits;
 
     explicit Impl(SessionOptions o) : options(std::move(o)) {}
 
@@ -182,6 +190,9 @@ struct Session::Impl {
         // Half a phone screen keeps software drawing quick.
         Gfx::DeviceService::SetDefaultOptions(
             Gfx::DeviceOptions{.screenWidth = 540, .screenHeight = 1170});
+        // A phone has its GPU before the first scene: materials made while
+        // a scene loads find their shaders.
+        runtime->Service<Gfx::DeviceService>();
         Assets::Catalog::Current().SetRoot(options.contentFolder);
         server = Utility::API::Mock::MockServer::FromAssets(Assets::Catalog::Current());
         host->SetServer(server.get());
@@ -342,6 +353,33 @@ struct Session::Impl {
                 NeedStarted(step);
                 Back(step);
                 break;
+            case StepKind::Outfits:
+                outfits = std::pair{step.number, step.secondNumber};
+                if (started) PushOutfits(step.text);
+                break;
+            case StepKind::TapBall:
+            case StepKind::DoubleTapBall:
+                NeedStarted(step);
+                TapBall(step);
+                break;
+            case StepKind::PressMascot: {
+                NeedStarted(step);
+                std::string why;
+                std::optional<Engine::Vector2> at = SessionTouches::Mascot(why);
+                if (!at) throw StepFailure(step.text + ": " + why);
+                Touch(*at, kLongPressSeconds);
+                Settle(step.text);
+                break;
+            }
+            case StepKind::Click: {
+                NeedStarted(step);
+                std::string why;
+                std::optional<Engine::Vector2> at = SessionTouches::Button(step.name, why);
+                if (!at) throw StepFailure(step.text + ": " + why);
+                Touch(*at, 0);
+                Settle(step.text);
+                break;
+            }
             case StepKind::ExpectError: {
                 std::lock_guard lock(errorMutex);
                 expectedErrors.push_back({step.name, &step});
@@ -406,6 +444,43 @@ struct Session::Impl {
                               std::to_string(int(kReadyTimeout)) + " s");
         log.Line("session", "the module is ready");
         if (host->OpenTaskCount() > 0) PushTasks(false, step.text);
+        if (outfits) PushOutfits(step.text);
+        Settle(step.text);
+    }
+
+    void PushOutfits(const std::string& what) {
+        const std::string json = DevHost::OutfitsJson(outfits->first, outfits->second);
+        host->Post("setOutfits(" + json + ")",
+                   [json](const Java::Object& api) { api.Call<void>("setOutfits", json); });
+        Settle(what);
+    }
+
+    // ---- touches: one finger through the touch input, as on a device
+
+    // Down, held for `seconds` (at least a frame), up.
+    void Touch(Engine::Vector2 at, double seconds) {
+        Input::InputSource& input = Input::Touch::Current().source();
+        input.PushTouch(0, Input::TouchPhase::Began, at);
+        Frames(FramesFor(seconds));
+        input.PushTouch(0, Input::TouchPhase::Ended, at);
+        Frame();
+    }
+
+    void TapBall(const Step& step) {
+        std::optional<int32_t> id = host->OpenTaskId(static_cast<size_t>(step.number - 1));
+        if (!id)
+            throw StepFailure(step.text + ": the host has only " +
+                              std::to_string(host->OpenTaskCount()) + " open tasks");
+        std::string why;
+        std::optional<Engine::Vector2> at = SessionTouches::Ball(*id, why);
+        if (!at) throw StepFailure(step.text + ": " + why);
+        log.Line("session", std::string(step.kind == StepKind::TapBall ? "tap" : "double tap") +
+                                " on the ball of task " + std::to_string(*id));
+        Touch(*at, 0);
+        if (step.kind == StepKind::DoubleTapBall) {
+            Frames(FramesFor(kDoubleTapGapSeconds));
+            Touch(*at, 0);
+        }
         Settle(step.text);
     }
 
@@ -742,6 +817,9 @@ struct Session::Impl {
     }
 
     void Finish() {
+        // The process ends without tearing the runtime down: save the device
+        // preferences as the engine does when the application quits.
+        if (runtime) runtime->prefs().Save();
         host->SaveState(StateFile());
         host->WriteCalls(options.outputFolder + "/host_calls.jsonl");
     }

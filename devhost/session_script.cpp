@@ -236,6 +236,29 @@ Step ParseLine(int line, std::string_view text) {
     } else if (name == "back") {
         step.kind = StepKind::Back;
         p.Arguments(0, 0, "back");
+    } else if (name == "outfits") {
+        step.kind = StepKind::Outfits;
+        p.Arguments(1, 3, "outfits <count> [locked <count>]");
+        step.number = p.Number(1, 0, "outfit count");
+        if (p.Count() >= 2) {
+            if (p.Count() != 3 || p.Word(2) != "locked")
+                p.Fail("usage: outfits <count> [locked <count>]");
+            step.secondNumber = p.Number(3, 0, "locked outfit count");
+            if (step.secondNumber > step.number) p.Fail("outfits: more locked outfits than outfits");
+        }
+        if (step.number > 100) p.Fail("outfits: at most 100 outfits");
+    } else if (name == "tap-ball" || name == "double-tap-ball") {
+        step.kind = name == "tap-ball" ? StepKind::TapBall : StepKind::DoubleTapBall;
+        p.Arguments(1, 1, name == "tap-ball" ? "tap-ball <n-th open task>"
+                                             : "double-tap-ball <n-th open task>");
+        step.number = p.Number(1, 1, "open task");
+    } else if (name == "press-mascot") {
+        step.kind = StepKind::PressMascot;
+        p.Arguments(0, 0, "press-mascot");
+    } else if (name == "click") {
+        step.kind = StepKind::Click;
+        if (p.Count() == 0) p.Fail("usage: click <button name>");
+        step.name = std::string(Trim(text.substr(name.size())));
     } else if (name == "expect-error") {
         step.kind = StepKind::ExpectError;
         if (p.Count() == 0) p.Fail("usage: expect-error <text of the error>");

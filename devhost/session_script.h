@@ -28,6 +28,11 @@ enum class StepKind {
     Expect,            // expect FIELD VALUE: the saved user record has it
     ExpectError,       // expect-error TEXT: the module logs an error containing TEXT
     Back,              // back: the host's back key
+    Outfits,           // outfits N [locked L]: the host's outfits 0 to N - 1, the last L locked
+    TapBall,           // tap-ball N: a tap on the ball of the host's N-th open task
+    DoubleTapBall,     // double-tap-ball N: a double tap on that ball
+    PressMascot,       // press-mascot: a long press on the mascot
+    Click,             // click NAME: a tap on the active button of that name
 };
 
 // What `expect` can check in the saved user record.
@@ -37,13 +42,14 @@ struct Step {
     int line = 0;
     StepKind kind = StepKind::Start;
     std::string text;      // the line as written, trimmed
-    int number = 0;        // tasks, complete, buy-island, scene (the scene number), expect
-    int secondNumber = 0;  // tasks: great count
+    int number = 0;        // tasks, complete, buy-island, scene (the scene number), expect,
+                           // outfits, tap-ball and double-tap-ball
+    int secondNumber = 0;  // tasks: great count; outfits: locked count
     double seconds = 0;    // wait in seconds; 0 when given in frames
     int frames = 0;        // wait in frames
     bool flag = true;      // tutorial-finished, offline
     std::string name;      // language, tutorial-finished, screenshot, answer (the request),
-                           // expect-error (the text)
+                           // expect-error (the text), click (the button)
     std::string answer;    // answer: ok, cancel or none
     ExpectField field = ExpectField::Keys;
     std::vector<int> numbers;  // expect unlocked

@@ -264,6 +264,52 @@ TEST_F(ScenarioTest, AnErrorLoggedByTheModuleFailsTheSession) {
     EXPECT_NE(run.err.find("GameConstantsSaveData/0.json"), std::string::npos) << run.err;
 }
 
+TEST_F(ScenarioTest, ADoubleTapOnABallCompletesItsTaskInTheHostAndChargesItsEnergy) {
+    // 99 keys and 4 energy from the start-up sync; the second task's ball,
+    // completed in the game, brings the fifth energy: a key.
+    RunResult run = Run("double-tap",
+                        "start\n"
+                        "tutorial-finished Tutorial_1\n"
+                        "tasks 3\n"
+                        "scene Home\n"
+                        "double-tap-ball 2\n"
+                        "expect keys 100\n"
+                        "expect energy 0\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    std::vector<Json::Value> calls = HostCalls("double-tap");
+    std::vector<Json::Value> completed = CallsTo(calls, "onTaskCompleted");
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0]["args"][0], 2);
+    // A double tap is no single tap: the task was not opened.
+    EXPECT_TRUE(CallsTo(calls, "onTaskClicked").empty());
+
+    // A ball that is not on the board fails the step (the host kept the two
+    // open tasks of the run before, and gets one more).
+    RunResult missing = Run("missing", "start\ntasks 1\nscene Home\ntap-ball 4\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("only"), std::string::npos) << missing.err;
+}
+
+TEST_F(ScenarioTest, ALongPressOnTheMascotOpensTheOutfitsAndAnAppliedOneIsKept) {
+    RunResult run = Run("outfits",
+                        "outfits 3 locked 1\n"
+                        "start\n"
+                        "tutorial-finished Tutorial_1\n"
+                        "scene Home\n"
+                        "press-mascot\n"
+                        "click Apply\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    // Outfit 0 is worn at first, so the first apply button is outfit 1's,
+    // and the choice is kept in the device preferences.
+    Json::Value prefs =
+        Json::Parse(Engine::ReadFileText(data + "/player_prefs.json").value_or("{}"));
+    EXPECT_EQ(prefs["current_mascot_outfit"]["value"], 1) << prefs.dump();
+    bool selected = false;
+    for (const Json::Value& call : CallsTo(HostCalls("outfits"), "logAnalyticsEvent"))
+        selected |= call.dump().find("outfit_select_1") != std::string::npos;
+    EXPECT_TRUE(selected);
+}
+
 TEST_F(ScenarioTest, TheDefaultSessionReachesItsEnd) {
     const std::string command = std::string("'") + MIRELO_DEVHOST_PROGRAM + "' --data '" + data +
                                 "' >'" + folder + "/default.out' 2>&1";

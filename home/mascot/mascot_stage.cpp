@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/gfx/scene/mesh_filter.h"
 #include "platform/gfx/scene/mesh_renderer.h"
+#include "platform/physics2d/pointer_collider_dispatcher.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
@@ -117,6 +118,10 @@ MascotStage::Parts MascotStage::Build(Engine::GameObject& root, DIContainer& con
     view.dialogueUp = &up;
     view._gradientBackground = &gradient;
     view._outfitUIViewModel = outfits;
+    // The character hears the pointer through its collider, cast from the
+    // main camera unless another camera was chosen.
+    Physics2D::PointerColliderDispatcher& pointer = Physics2D::PointerColliderDispatcher::Current();
+    if (!pointer.hasCamera()) pointer.UseMainCamera();
     return parts;
 }
 
