@@ -14,6 +14,8 @@
 #include "chest/scene/chest_common_ui_view.h"
 #include "chest/scene/chest_scene_router_context.h"
 #include "chest/scene/chest_view_animator.h"
+#include "chest/select/chest_select_carousel.h"
+#include "chest/select/chest_select_carousel_item.h"
 #include "chest/select/chest_select_router.h"
 #include "core/container/di_container.h"
 #include "platform/assets/catalog.h"
@@ -105,6 +107,19 @@ Engine::GameObject& ScreenRoot(Engine::GameObject& root) {
     return root;
 }
 
+// A sprite of the general UI sheet, or none.
+std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name) {
+    try {
+        auto handle = Assets::LoadAssetAsync<Gfx::SpriteSheet>("general_ui");
+        handle.WaitForCompletion();
+        Assets::AssetRef<Gfx::SpriteSheet> sheet = handle.Result();
+        if (sheet) return sheet->Find(name);
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[ChestScenes] no sprite " + name);
+    }
+    return nullptr;
+}
+
 void BuildKeyScreen(Engine::GameObject& root, DIContainer& c) {
     ScreenRoot(root);
     Engine::Transform* t = &root.transform();
@@ -157,30 +172,36 @@ void BuildKeyScreen(Engine::GameObject& root, DIContainer& c) {
         hidden->SetActive(false);
 }
 
+void BuildSelectCarouselItem(Engine::GameObject& root, DIContainer&) {
+    root.AddComponent<UiKit::RectTransform>().SetSizeDelta({280, 280});
+    auto& item = root.AddComponent<ChestSelectCarouselItem>();
+    item.placeHolder = &Picture("PlaceHolder", &root.transform(), {280, 280});
+    item.image = &Picture("Image", &root.transform(), {280, 280});
+}
+
 void BuildSelectScreen(Engine::GameObject& root, DIContainer& c) {
     ScreenRoot(root);
+    Engine::Transform* t = &root.transform();
     auto& view = root.AddComponent<ChestSelectUIView>();
-    view.btnOpen = &TextButton("Open", &root.transform(), c, {240, 52}, {0, -200});
+    view.root = UiKit::RectTransform::Of(root);
+    UiKit::RectTransform& strip = Stretch(Rect("Carousel", t, {0, 0}));
+    auto& carousel = strip.gameObject().AddComponent<ChestSelectCarousel>(c);
+    carousel.itemPrefab = ChestScenes::kSelectCarouselItemPath;
+    view.carousel = &carousel;
+    view.textName = &Label("Name", t, c, {320, 36}, {0, 220}, 20);
+    view.textDescription = &Label("Description", t, c, {320, 40}, {0, 180}, 14);
+    view.btnOpen = &TextButton("Open", t, c, {240, 52}, {0, -200});
 }
 
 void BuildGemScreen(Engine::GameObject& root, DIContainer& c) {
     Stretch(root.AddComponent<UiKit::RectTransform>());
     root.SetActive(false);
     auto& view = root.AddComponent<ChestGemUIView>();
+    view.root = UiKit::RectTransform::Of(root);
+    Picture("Chest", &root.transform(), {200, 170}, {0, 40}).SetSprite(GeneralSprite("chest_gold"));
+    view.textTitle = &Label("Title", &root.transform(), c, {320, 36}, {0, 220}, 20);
+    view.textDescription = &Label("Description", &root.transform(), c, {320, 48}, {0, 170}, 14);
     view.btnOpen = &TextButton("Open", &root.transform(), c, {240, 52}, {0, -200});
-}
-
-// A sprite of the general UI sheet, or none.
-std::shared_ptr<Gfx::Sprite> GeneralSprite(const std::string& name) {
-    try {
-        auto handle = Assets::LoadAssetAsync<Gfx::SpriteSheet>("general_ui");
-        handle.WaitForCompletion();
-        Assets::AssetRef<Gfx::SpriteSheet> sheet = handle.Result();
-        if (sheet) return sheet->Find(name);
-    } catch (...) {
-        Engine::Log::Exception(std::current_exception(), "[ChestScenes] no sprite " + name);
-    }
-    return nullptr;
 }
 
 RewardCardBig& BigCard(const std::string& name, Engine::Transform* parent) {
@@ -313,6 +334,9 @@ void ChestScenes::Register(DIContainer* container) {
     using Builder = void (*)(Engine::GameObject&, DIContainer&);
     const Builder builders[] = {BuildKeyScreen, BuildSelectScreen, BuildGemScreen,
                                 BuildRewardScreen, BuildRewardResultScreen};
+    Engine::TemplateRegistry::Register(
+        kSelectCarouselItemPath,
+        [services](Engine::GameObject& root) { BuildSelectCarouselItem(root, services()); });
     for (size_t i = 0; i < std::size(kTemplates); ++i) {
         Builder build = builders[i];
         Engine::TemplateRegistry::Register(
@@ -325,6 +349,7 @@ void ChestScenes::Unregister() {
     Engine::SceneRegistry::Unregister(ChestSceneRouterContext::kSceneName);
     for (const char* path : kTemplates)
         Engine::TemplateRegistry::Unregister(path);
+    Engine::TemplateRegistry::Unregister(kSelectCarouselItemPath);
 }
 
 }  // namespace Mirelo::ChestScene

@@ -20,6 +20,8 @@ struct ChestScenes {
     static constexpr int kSortingOrder = 100;
     // Card slots of the reward summary's grid.
     static constexpr int kSummaryCardSlots = 6;
+    // The page template of the island select's strip.
+    static constexpr const char* kSelectCarouselItemPath = "ChestScene/ChestSelectCarouselItem";
 
     // The objects take their services from `container` (the process-wide
     // one when null), which must outlive them.

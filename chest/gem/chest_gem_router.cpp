@@ -1,5 +1,7 @@
 #include "chest/gem/chest_gem_router.h"
 
+#include <exception>
+
 #include "chest/music/chest_music_player.h"
 #include "chest/scene/chest_open_error_dialog.h"
 #include "chest/scene/chest_router_context_of.h"
@@ -15,9 +17,13 @@
 #include "platform/engine/transform.h"
 #include "platform/rx/add_to.h"
 #include "platform/rx/scheduler.h"
+#include "platform/uikit/rect_transform.h"
 #include "ui/buttons/zt_button.h"
 #include "ui/text/localization_manager.h"
+#include "ui/text/zt_text.h"
 #include "ui/text/zt_text_button.h"
+#include "ui/theme/colors.h"
+#include "ui/widgets/widget_text.h"
 
 namespace Mirelo::ChestScene {
 
@@ -74,15 +80,34 @@ void ChestGemUIViewModel::Leave() {
     _leaveEvent.OnNext(std::nullopt);
 }
 
-void ChestGemUIViewModel::HandleOpenError(const Rx::Error& error) {
+Rx::Observable<Rx::Unit> ChestGemUIViewModel::HandleOpenError(const Rx::Error& error) {
     Engine::Log::Exception(error, std::string(kPrefix) + "the gem chest could not be opened");
     Leave();
     auto dialog = ChestOpenErrorDialog(error, *_lazyLocalizationManager);
-    if (dialog) compositeDisposable.Add(_lazyDialogManager->Show(*dialog).Subscribe());
+    if (!dialog) return Rx::Return(Rx::Unit{});
+    return _lazyDialogManager->Show(*dialog).Take(1).AsUnitObservable();
 }
 
 void ChestGemUIViewModel::LaunchDismissEvent(const OptionalRewards& rewards) {
     _dismissEvent.OnNext(rewards);
+}
+
+Events::EventStore* ChestGemUIViewModel::eventStore() {
+    try {
+        return _container.GetObject<Events::EventStore>();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), std::string(kPrefix) + "no event bus");
+    }
+    return nullptr;
+}
+
+LocalizationManager* ChestGemUIViewModel::localization() {
+    try {
+        return _lazyLocalizationManager.Value();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), std::string(kPrefix) + "no texts");
+    }
+    return nullptr;
 }
 
 // ---- view
@@ -99,6 +124,27 @@ void ChestGemUIView::SetChestMusicPlayer(ChestMusicPlayer* player) {
     player->StartMusic();
 }
 
+void ChestGemUIView::UpdateUI() {
+    if (UiKit::RectTransform* rect = root.Get()) {
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+    }
+    LocalizationManager* texts = viewModel ? viewModel->localization() : nullptr;
+    auto text = [texts](const char* key) {
+        return texts ? texts->GetLocalizedString(key) : std::string(key);
+    };
+    if (ZtText* title = textTitle.Get()) title->SetText(text("claim_diamond_title"));
+    if (ZtText* description = textDescription.Get())
+        description->SetText(text("claim_diamond_content"));
+    if (ZtTextButton* open = btnOpen.Get()) {
+        const Engine::Color label = Widgets::ToColor(Colors::GetGeneralColor("black_alpha", "600"));
+        open->SetText(text("common_btn_open"));
+        open->SetBackgroundColor(Widgets::ToColor(Colors::LightTheme().ButtonReward()));
+        open->SetTextColor(label);
+        open->SetButtonColor(label);
+    }
+}
+
 Rx::Observable<int> ChestGemUIView::Close(bool needAnimation) {
     ChestMusicPlayer* music = _chestMusicPlayer.Get();
     if (music &&
@@ -110,24 +156,33 @@ Rx::Observable<int> ChestGemUIView::Close(bool needAnimation) {
 void ChestGemUIView::OpenChest() {
     if (!viewModel) return;
     std::shared_ptr<ChestGemUIViewModel> model = viewModel;
-    auto logClick = [] {
-        Events::AnalyticsEventExtension::Log("component_action", {{"type", "btn"},
-                                                                  {"user_action", "click"},
-                                                                  {"app_action", "chest_open"},
-                                                                  {"location", "gem"}});
+    Events::EventStore* events = model->eventStore();
+    auto logClick = [events] {
+        Events::AnalyticsEventExtension::Log("component_action",
+                                             {{"type", "btn"},
+                                              {"user_action", "click"},
+                                              {"app_action", "chest_open"},
+                                              {"location", "gem"}},
+                                             events);
     };
-    Rx::AddTo(model->OpenGemChest()
-                  .Catch([model](const Rx::Error& error) {
-                      model->HandleOpenError(error);
-                      return Rx::Return(Gem());
-                  })
-                  .Subscribe([model, logClick](const Gem& gem) {
-                      logClick();
-                      if (!gem) return;
-                      model->ToChestRewardResultUIView(
-                          RewardItems{std::make_shared<GemRewardItemData>(*gem)});
-                  }),
-              *this);
+    // Held by the view model: the screen leaves at once on a failure, and the
+    // click is logged once its dialog has been answered.
+    std::weak_ptr<ChestGemUIViewModel> weak = model;
+    model->compositeDisposable.Add(
+        model->OpenGemChest()
+            .Catch([weak](const Rx::Error& error) -> Rx::Observable<Gem> {
+                auto m = weak.lock();
+                if (!m) return Rx::Return(Gem());
+                return m->HandleOpenError(error).Select([](Rx::Unit) { return Gem(); });
+            })
+            .ObserveOnMainThread()
+            .Subscribe([weak, logClick](const Gem& gem) {
+                logClick();
+                auto m = weak.lock();
+                if (!gem || !m) return;
+                m->ToChestRewardResultUIView(
+                    RewardItems{std::make_shared<GemRewardItemData>(*gem)});
+            }));
 }
 
 void ChestGemUIView::Start() {

@@ -6,8 +6,6 @@
 // An opening runs, under the host's loading view: the host's data sync, the
 // gem chest, then the user re-sync. A data sync the host does not confirm
 // ends it quietly: the screen stays.
-//
-// This form has the open button only; its texts are not built here.
 #pragma once
 
 #include <memory>
@@ -24,14 +22,21 @@
 #include "ui/views/navigation_ui_view_model.h"
 #include "ui/views/tavrin_ui_view.h"
 
+namespace UiKit {
+class RectTransform;
+}
 namespace Mirelo {
 class DIContainer;
 class SyncManager;
 class UserManager;
 class LocalizationManager;
+class ZtText;
 class ZtTextButton;
 namespace Bridge {
 class BridgeHolder;
+}
+namespace Events {
+class EventStore;
 }
 namespace Utility {
 class DialogManager;
@@ -60,9 +65,13 @@ class ChestGemUIViewModel : public Tavrinex::Navigation::UIViewModel {
     Rx::Observable<std::optional<GemRewardItemData>> OpenGemChest();
     void ToChestRewardResultUIView(RewardItems rewards);
     void Leave();
-    // Leaves, and explains server errors in a dialog.
-    void HandleOpenError(const Rx::Error& error);
+    // Leaves, and explains server errors in a dialog; ends once the dialog
+    // has been answered (at once without one).
+    Rx::Observable<Rx::Unit> HandleOpenError(const Rx::Error& error);
     void LaunchDismissEvent(const OptionalRewards& rewards);
+    LocalizationManager* localization();
+    // The container's bus; null without one (the shared bus is used then).
+    Events::EventStore* eventStore();
 
     DIContainer& container() const { return _container; }
 
@@ -82,9 +91,14 @@ class ChestGemUIView : public Tavrinex::Navigation::TavrinUIView<ChestGemUIViewM
   public:
     static constexpr double kOpenThrottleSeconds = 0.3;
 
+    // Template settings.
+    Engine::Ref<UiKit::RectTransform> root;
     Engine::Ref<ZtTextButton> btnOpen;
+    Engine::Ref<ZtText> textTitle;
+    Engine::Ref<ZtText> textDescription;
 
     void SetChestMusicPlayer(ChestMusicPlayer* player);
+    void UpdateUI() override;
     void SetViewModel(std::shared_ptr<ChestGemUIViewModel> model) override;
     Rx::Observable<int> Close(bool needAnimation) override;
     // Opens the gem chest, as the open button does.

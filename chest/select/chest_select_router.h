@@ -7,8 +7,9 @@
 // full sync, the island chest, then the island and user re-syncs. A data
 // sync the host does not confirm ends it quietly: the screen stays.
 //
-// This form offers the first island it is given; the carousel and the island
-// texts are not built here.
+// The islands show as a strip of their screenshots (the placeholder picture
+// for an island without one); the island in the middle is the one opened,
+// with its name and a note on what it still gives.
 #pragma once
 
 #include <memory>
@@ -26,12 +27,22 @@
 #include "ui/views/navigation_ui_view_model.h"
 #include "ui/views/tavrin_ui_view.h"
 
+namespace Gfx {
+class Sprite;
+}
+namespace UiKit {
+class RectTransform;
+}
 namespace Mirelo {
 class DIContainer;
 class SyncManager;
 class UserManager;
 class LocalizationManager;
+class ZtText;
 class ZtTextButton;
+namespace SaveSystem {
+class UserSaveData;
+}
 namespace Bridge {
 class BridgeHolder;
 }
@@ -45,6 +56,7 @@ namespace Mirelo::ChestScene {
 class ChestManager;
 class ChestMusicPlayer;
 class ChestSceneRouterContext;
+class ChestSelectCarousel;
 
 struct ChestSelectResult {
     ChestSelectResult(int selectIndex, std::optional<RewardItems> rewards, bool doNothing)
@@ -91,16 +103,36 @@ class ChestSelectUIViewModel : public Tavrinex::Navigation::UIViewModel {
     Lazy<LocalizationManager> _lazyLocalizationManager;
     Lazy<Bridge::BridgeHolder> _lazyBridgeHolder;
     Rx::Subject<SelectResult> _leaveEvent;
+
+  public:
+    // The user record; none before it has loaded.
+    std::shared_ptr<const SaveSystem::UserSaveData> UserStatus();
+    LocalizationManager* localization();
+
+  private:
     Rx::Subject<SelectResult> _dismissEvent;
 };
 
 class ChestSelectUIView : public Tavrinex::Navigation::TavrinUIView<ChestSelectUIViewModel> {
   public:
+    // The size the island screen saves its screenshots at.
+    static constexpr int kScreenshotSize = 825;
+
+    // Template settings.
+    Engine::Ref<UiKit::RectTransform> root;
+    Engine::Ref<ChestSelectCarousel> carousel;
     // Public: the home tutorial points at it.
     Engine::Ref<ZtTextButton> btnOpen;
+    Engine::Ref<ZtText> textName;
+    Engine::Ref<ZtText> textDescription;
 
     void SetData(std::vector<IslandPreviewItemData> islands, ChestMusicPlayer* chestMusicPlayer);
     void SetViewModel(std::shared_ptr<ChestSelectUIViewModel> model) override;
+    void UpdateIslandInfo(int selectedIndex);
+    void UpdateUI() override;
+    // The picture of an island: its saved screenshot, else its placeholder
+    // (also when the saved bytes do not decode).
+    static std::shared_ptr<Gfx::Sprite> IslandSprite(const IslandPreviewItemData& island);
     // Opens the selected island's chest, as the open button does.
     void OpenSelectedChest();
 
@@ -113,6 +145,7 @@ class ChestSelectUIView : public Tavrinex::Navigation::TavrinUIView<ChestSelectU
     int _selectedIndex = 0;
     std::vector<IslandPreviewItemData> _items;
     Engine::Ref<ChestMusicPlayer> _chestMusicPlayer;
+    Rx::Disposable _carouselDisposable;
 };
 
 class ChestSelectRouter : public Tavrinex::Navigation::PageEventTrackingRouter<
