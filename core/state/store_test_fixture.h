@@ -119,6 +119,9 @@ struct StoreFixture : BridgeFixture {
     std::atomic<bool> offline{false};
     std::set<std::string> unanswered;
     std::vector<Task> completedTasks;
+    // Asked first about every host call, when set; nullopt goes on to the
+    // answers above.
+    std::function<std::optional<Java::Value>(const Java::RecordedCall&)> onHostCall;
 
     StoreFixture()
         : BridgeFixture([this]() -> Utility::IAsyncResponseReceiver& { return *requests; }) {
@@ -267,6 +270,8 @@ struct StoreFixture : BridgeFixture {
     void PlayTheHost() {
         bridge->Answer("getUserId", kUserId);
         bridge->Respond([this](const Java::RecordedCall& call) -> std::optional<Java::Value> {
+            if (onHostCall)
+                if (std::optional<Java::Value> answer = onHostCall(call)) return answer;
             if (call.method == "getCompletedTasks")
                 return Java::Value(Json::ToJson(completedTasks));
             if (call.method == "sendRequest") OnSendRequest(call);

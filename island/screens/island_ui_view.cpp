@@ -85,6 +85,7 @@ void IslandUIView::Start() {
                 develop->ThrottledClick().ObserveOnMainThread().Subscribe([self](const Rx::Unit&) {
                     if (IslandUIView* view = self.Get()) view->OpenCollection();
                 }));
+        StartSyncWiring();
         LoadIsland(model->CurrentIslandId());
     } catch (...) {
         Engine::Log::Exception(std::current_exception(), "[IslandUIView :] start");
@@ -96,6 +97,7 @@ void IslandUIView::Start() {
 void IslandUIView::OnDestroy() {
     _loading.Dispose();
     _enterEvents.Dispose();
+    _reconnect.Dispose();
     ClearCurrentIslandInstance();
     _updateIslandDisposable.Dispose();
     DestroyLastIslandThemeView();
@@ -251,8 +253,7 @@ void IslandUIView::OnIslandStatus(const Record& record, const std::shared_ptr<bo
         if (!view || !*firstRecord) return Rx::Return(Rx::unit);
         *firstRecord = false;
         if (view->steps.syncIslandRoutine) return view->steps.syncIslandRoutine(islandId).Take(1);
-        IslandUIViewModel* m = view->viewModel();
-        return m ? m->SyncIsland().Take(1) : Rx::Return(Rx::unit);
+        return view->PlaySyncIslandAnim(islandId).Take(1);
     };
     auto complete = [self, islandId](const Rx::Unit&) -> Rx::Observable<Rx::Unit> {
         IslandUIView* view = self.Get();
@@ -285,7 +286,10 @@ void IslandUIView::OnIslandStatus(const Record& record, const std::shared_ptr<bo
 }
 
 void IslandUIView::CloseSyncIndicator() {
-    if (steps.closeSyncIndicator) steps.closeSyncIndicator();
+    if (steps.closeSyncIndicator)
+        steps.closeSyncIndicator();
+    else if (OfflineTipsAnimator* tips = offlineTipsAnimator.Get())
+        tips->CloseAnimRoot();
 }
 
 void IslandUIView::OnBuildingWillUpgrade(const BuildingManager::BuildingChange& change) {
@@ -439,6 +443,7 @@ void IslandUIView::UpdateUI() {
         diary->ToggleNotificationIcon(false);
         diary->gameObject().SetActive(model->ShowDiaryButton());
     }
+    UpdateSyncUI();
 }
 
 }  // namespace Mirelo::IslandScene

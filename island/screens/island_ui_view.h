@@ -23,14 +23,22 @@
 #include "island/screens/island_theme_view.h"
 #include "island/screens/island_ui_view_model.h"
 #include "island/story/dialogue_ui_view.h"
+#include "island/screens/offline_tips_animator.h"
 #include "island/world/buildings_controller.h"
 #include "island/world/inhabitants_controller.h"
+#include "platform/async/routine.h"
 #include "platform/rx/behavior_subject.h"
 #include "platform/rx/serial_disposable.h"
 #include "ui/buttons/zt_button.h"
 #include "ui/navigation/i_stack_root_element.h"
+#include "ui/text/zt_text.h"
+#include "ui/text/zt_text_button.h"
 #include "ui/views/ui_view.h"
 #include "ui/widgets/user_gem_amount.h"
+
+namespace UiKit {
+class Image;
+}
 
 namespace Mirelo::IslandScene {
 
@@ -54,13 +62,16 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     struct Steps {
         // Story triggers of the record (the stories controller).
         std::function<void(const SaveSystem::IslandSaveData*)> updateStoryViews;
+        // The stories controller's trigger switch, off while a sync runs.
+        std::function<void(bool)> setStoryCanBeTriggered;
         // The new-inhabitant pop-ups: whether one is on screen, and showing
         // every new one.
         std::function<bool()> isNewInhabitantPresenting;
         Step tryShowNewInhabitants;
-        // The first record's sync routine for that island; unset, a plain
-        // island sync.
+        // The first record's sync for that island; unset, the screen's own
+        // sync routine (PlaySyncIslandAnim).
         std::function<Rx::Observable<Rx::Unit>(int islandId)> syncIslandRoutine;
+        // Unset, the sync indicator's CloseAnimRoot.
         std::function<void()> closeSyncIndicator;
         // Whether the island-complete pop-up may show for the island (not
         // showing already, made for that island), and showing it.
@@ -96,7 +107,17 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<IslandIntroduceUIView> islandIntroduceUIView;
     Engine::Ref<IslandCompleteUIView> islandCompleteUIView;
     Engine::Ref<IslandShareUIViewModel> islandShareUIViewModel;
+    // The sync indicator and the reconnect button shown in offline mode.
+    Engine::Ref<OfflineTipsAnimator> offlineTipsAnimator;
+    Engine::Ref<ZtTextButton> btnReconnect;
+    Engine::Ref<ZtText> synchronizingText;
+    Engine::Ref<ZtText> synchronizeFinishText;
+    Engine::Ref<UiKit::Image> synchronizingImage;
+    Engine::Ref<UiKit::Image> synchronizeFinishTickBackground;
     Steps steps;
+
+    // Resting opacity of the reconnect button.
+    static constexpr float kReconnectAlpha = 0.6f;
 
     void Start() override;
     void OnDestroy() override;
@@ -126,6 +147,18 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // this screen's stack.
     void OpenCollection();
 
+    // The sync routine: reconnect button hidden and story triggers off, the
+    // indicator's syncing part, the island marked current on the server (the
+    // island on screen wins over the user record's current island); unless
+    // that turned offline mode on: triggers on, the world updated from the
+    // record, the island's picture, the indicator's synced part and its
+    // closing. Emits once at its end; nothing runs until subscribed.
+    Rx::Observable<Rx::Unit> PlaySyncIslandAnim(int islandId);
+    // Offline mode: the indicator closed, the reconnect button shown.
+    void ShowReconnectBtn();
+    // A reconnect sync is running.
+    bool isReconnecting() const { return _isReconnecting; }
+
     IslandThemeView* CurrentIslandTheme() const { return islandThemeView.Get(); }
     // -1 until the first island instance of the scene exists.
     int LastIslandID() const { return _lastLoadIslandId; }
@@ -152,6 +185,11 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void OnBuildingWillAddSkin(const BuildingManager::BuildingChange& change);
     void UpdateWorld(const SaveSystem::IslandSaveData* record);
     void CloseSyncIndicator();
+    // Reconnect button and offline display; started with the screen.
+    void StartSyncWiring();
+    void UpdateSyncUI();
+    void OnReconnectClicked();
+    Async::Routine SyncIslandRoutine(int islandId);
     static Rx::Observable<Rx::Unit> Run(const Step& step);
 
     bool _isIslandReady = false;
@@ -164,6 +202,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Rx::SerialDisposable _updateIslandDisposable;
     // The record steps still running; dropped with the island.
     Rx::CompositeDisposable _statusChains;
+    Rx::SerialDisposable _reconnect;
+    bool _isReconnecting = false;
 };
 
 }  // namespace Mirelo::IslandScene
