@@ -5,6 +5,9 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/gfx/scene/renderer.h"
+#include "platform/gfx/scene/sprite_renderer.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/texture.h"
 
 namespace Mirelo::AnimationHelper::ShaderEffects {
 
@@ -75,6 +78,33 @@ void Doodle::Bind() {
     WriteColor(color, "_Color");
     WriteFloat(snappedTime, "_SnappedTime");
     WriteFloat(doodleScale, "_DoodleScale");
+}
+
+void Swing::OnEnable() {
+    ShaderEffect::OnEnable();
+    if (!material) return;
+    auto* sprites = dynamic_cast<Gfx::SpriteRenderer*>(_renderer.Get());
+    const Gfx::Sprite* sprite = sprites ? sprites->sprite().get() : nullptr;
+    if (!sprite || !sprite->texture()) return;
+    const float w = static_cast<float>(sprite->texture()->width());
+    const float h = static_cast<float>(sprite->texture()->height());
+    if (w <= 0 || h <= 0) return;
+    const Engine::Rect& r = sprite->rect();
+    Write("_Rect", Engine::Vector4(r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h));
+}
+
+void Swing::Bind() {
+    Engine::Ref<ShaderEffect> self(this);
+    Subscribe(useVertexShader.AsObservable().Subscribe([this, self](bool on) {
+        if (self) Write("_UseVertexShader", on ? 1.0f : 0.0f);
+    }));
+    Subscribe(pivot.AsObservable().Subscribe([this, self](Engine::Vector2 p) {
+        if (self) Write("_Pivot", Engine::Vector4(p.x, p.y, 0, 0));
+    }));
+    WriteFloat(offset, "_Offset");
+    WriteColor(color, "_Color");
+    WriteFloat(swingSpeed, "_SwingSpeed");
+    WriteFloat(swingScale, "_SwingScale");
 }
 
 }  // namespace Mirelo::AnimationHelper::ShaderEffects

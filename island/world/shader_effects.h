@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -38,12 +39,16 @@ class ShaderEffect : public Engine::Component {
     virtual void Bind() = 0;
     void WriteFloat(Rx::ReactiveProperty<float>& value, std::string_view property);
     void WriteColor(Rx::ReactiveProperty<Engine::Color>& value, std::string_view property);
+    // Read, set and write back the renderer's block.
+    void Write(std::string_view property, Gfx::PropertyValue value);
+    void Subscribe(Rx::Disposable subscription) {
+        _subscriptions.push_back(std::move(subscription));
+    }
 
     Engine::Ref<Gfx::Renderer> _renderer;
     Gfx::MaterialPropertyBlock _propertyBlock;
 
   private:
-    void Write(std::string_view property, Gfx::PropertyValue value);
     std::vector<Rx::Disposable> _subscriptions;
 };
 
@@ -72,6 +77,23 @@ class Doodle : public ShaderEffect {
     Rx::ReactiveProperty<Engine::Color> color{Engine::Color(1, 1, 1, 1)};
     Rx::ReactiveProperty<float> snappedTime{1.0f};
     Rx::ReactiveProperty<float> doodleScale{1.0f};
+
+  protected:
+    void Bind() override;
+};
+
+// On a sprite renderer. When enabled with a material it also writes "_Rect":
+// the sprite's place in its texture in 0..1 units (xMin, yMin, xMax, yMax).
+class Swing : public ShaderEffect {
+  public:
+    Rx::ReactiveProperty<bool> useVertexShader{false};
+    Rx::ReactiveProperty<Engine::Vector2> pivot{Engine::Vector2(0, 0)};
+    Rx::ReactiveProperty<float> offset{0.0f};
+    Rx::ReactiveProperty<Engine::Color> color{Engine::Color(1, 1, 1, 1)};
+    Rx::ReactiveProperty<float> swingSpeed{1.0f};
+    Rx::ReactiveProperty<float> swingScale{1.0f};
+
+    void OnEnable() override;
 
   protected:
     void Bind() override;

@@ -9,6 +9,8 @@
 #include "platform/engine/world.h"
 #include "platform/gfx/material.h"
 #include "platform/gfx/scene/sprite_renderer.h"
+#include "platform/gfx/sprite.h"
+#include "platform/gfx/texture_2d.h"
 
 namespace Mirelo::AnimationHelper::ShaderEffects {
 namespace {
@@ -48,6 +50,25 @@ TEST_F(ShaderEffectsTest, WithoutAMaterialNothingIsWritten) {
     rt.loop().Frame(0.02);
     effect.blendWeight.SetValue(0.7f);
     EXPECT_FALSE(renderer.HasPropertyBlock());
+}
+
+TEST_F(ShaderEffectsTest, SwingWritesItsSpritesPlaceInTheAtlasAndItsFlagsAsNumbers) {
+    // A 40 x 20 sprite at (20, 60) in a 200 x 100 sheet.
+    auto sheet = std::make_shared<Gfx::Texture2D>(200, 100);
+    renderer.SetSprite(std::make_shared<Gfx::Sprite>(sheet, Engine::Rect(20, 60, 40, 20)));
+    auto& effect = object.AddComponent<Swing>();
+    effect.material = std::make_shared<Gfx::Material>(nullptr, "swing");
+    effect.OnEnable();
+    rt.loop().Frame(0.02);
+    EXPECT_EQ(Block().GetVector("_Rect"), Engine::Vector4(0.1f, 0.6f, 0.3f, 0.8f));
+    EXPECT_FLOAT_EQ(Block().GetFloat("_UseVertexShader"), 0);
+    EXPECT_EQ(Block().GetVector("_Pivot"), Engine::Vector4(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(Block().GetFloat("_SwingSpeed"), 1);
+    EXPECT_FLOAT_EQ(Block().GetFloat("_SwingScale"), 1);
+    effect.useVertexShader.SetValue(true);
+    effect.pivot.SetValue({0.5f, 0.25f});
+    EXPECT_FLOAT_EQ(Block().GetFloat("_UseVertexShader"), 1);
+    EXPECT_EQ(Block().GetVector("_Pivot"), Engine::Vector4(0.5f, 0.25f, 0, 0));
 }
 
 }  // namespace
