@@ -74,6 +74,14 @@ Tutorial1::Tutorial1(HomeScene::HomeUIView* homeUIView, DIContainer* container)
 
 Tutorial1::~Tutorial1() = default;
 
+void Tutorial1::Abandon() {
+    // The chest routers hold the streams a waiting phase listens to, and the
+    // phase holds this script.
+    compositeDisposable.Clear();
+    _chestCommonRouter.reset();
+    _chestSceneRouterContext.reset();
+}
+
 std::vector<TutorialScript::Phase> Tutorial1::GetAllPhases() {
     return {
         [this] { return PresentDialog(); },

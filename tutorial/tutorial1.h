@@ -73,6 +73,8 @@ class Tutorial1 : public TutorialScript, public std::enable_shared_from_this<Tut
     explicit Tutorial1(HomeScene::HomeUIView* homeUIView, DIContainer* container = nullptr);
     ~Tutorial1() override;
 
+    void Abandon() override;
+
     std::vector<Phase> GetAllPhases() override;
 
     Async::Task<> PresentDialog();

@@ -73,6 +73,11 @@ struct Tutorial1Test : ChestScene::Testing::ChestFixture {
         BuildHome();
     }
     ~Tutorial1Test() override {
+        // The base fixture outlives this part of the object: its host must
+        // not call back into it while it is torn down.
+        onHostCall = nullptr;
+        // A chest scene the script left open is closed by the base fixture.
+        Adopt();
         Tools::ToolBox::SetRequestBroker(nullptr);
         manager.reset();
         Engine::TemplateRegistry::Unregister(kPageTemplate);

@@ -97,10 +97,14 @@ void TutorialManager::Dispatcher::Dispose() {
 TutorialManager::TutorialManager() : _state(std::make_shared<State>()) {}
 
 TutorialManager::~TutorialManager() {
+    Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
+    const bool onMainThread = runtime && runtime->loop().IsMainThread();
+    if (onMainThread && _state)
+        for (auto& [name, script] : _state->runningScripts)
+            if (script) script->Abandon();
     Dispatcher* dispatcher = Dispatcher::Existing();
     if (!dispatcher) return;
-    Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
-    if (runtime && runtime->loop().IsMainThread()) {
+    if (onMainThread) {
         dispatcher->Dispose();
     } else {
         Engine::Log::Warning(
@@ -154,6 +158,8 @@ Async::Task<> TutorialManager::SetScriptIsFinished(const std::string& name, bool
 }
 
 Async::Task<> TutorialManager::Reset() {
+    for (auto& [name, script] : _state->runningScripts)
+        if (script) script->Abandon();
     _state->runningScripts.clear();
     if (Dispatcher* dispatcher = Dispatcher::Existing()) dispatcher->StopAllRoutines();
     return _state->repository.Clear();

@@ -52,6 +52,10 @@ class TutorialScript {
     virtual std::vector<Phase> GetAllPhases() = 0;
     // Runs once after the last phase of a run.
     virtual void PostAction() {}
+    // Nobody will run the script any further (its manager is gone or reset):
+    // lets go of what a waiting phase holds, so that phase and the script
+    // are freed instead of keeping each other alive. Main thread only.
+    virtual void Abandon() {}
 
     // The size of GetAllPhases(), counted on first use and kept.
     int NumberOfPhases();
