@@ -21,6 +21,7 @@
 #include "chest/key/chest_router.h"
 #include "chest/key/chest_status_gate.h"
 #include "chest/key/chest_ui_view.h"
+#include "chest/reward/chest_reward_router.h"
 #include "chest/scene/chest_common_router.h"
 #include "chest/scene/chest_scene_router_context.h"
 #include "core/audio/audio_bundle_manager.h"
@@ -138,6 +139,8 @@ class ChestFixture : public Mirelo::Testing::ScriptedHostFixture {
                 select->Dismiss(ChestSelectResult(-1, std::nullopt, false));
             else if (auto gem = Current<ChestGemRouter>(); attached(gem))
                 gem->Dismiss(std::nullopt);
+            else if (auto reveal = Current<ChestRewardRouter>(); attached(reveal))
+                reveal->Dismiss(RewardItems{});
             else if (auto summary = Current<ChestRewardResultRouter>(); attached(summary))
                 summary->GetViewModel()->Leave(ChestRewardResultLeaveReason::OnClickBack);
             else if (attached(root))

@@ -91,6 +91,7 @@ class ChestRevealOrderTest : public ChestRevealTest,
 TEST_P(ChestRevealOrderTest, OneCardPerTapInTheOrderGivenThenTheSameArrayBack) {
     const RevealCase& c = GetParam();
     ChestRewardUIView& view = StartReveal(c.rewards);
+    const Engine::Ref<ChestRewardUIView> viewRef = &view;
     ASSERT_FALSE(ShownCard(view)) << "no card before the chest has opened";
     for (size_t i = 0; i < c.cards.size(); ++i) {
         if (i > 0) TapScreen();
@@ -115,7 +116,8 @@ TEST_P(ChestRevealOrderTest, OneCardPerTapInTheOrderGivenThenTheSameArrayBack) {
     ASSERT_TRUE(RunUntil([this] { return revealed.has_value(); }, 2));
     ASSERT_TRUE(revealed->has_value());
     EXPECT_EQ(**revealed, c.rewards);
-    EXPECT_FALSE(view.gameObject().activeSelf());
+    // Closing the reveal hides its screen, or the router's detach destroys it.
+    EXPECT_FALSE(viewRef.Get() && viewRef.Get()->gameObject().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChestRevealOrderTest,

@@ -100,6 +100,8 @@ struct ReviewPage : Testing::WeeklyReviewFixture {
         Frames(2);
     }
     ~ReviewPage() override {
+        // The page may still end while the base fixture is torn down.
+        shown.Dispose();
         Navigation::NavigationStack::Default().PopStack();
         Engine::TemplateRegistry::Unregister(kSlot);
     }
@@ -122,8 +124,9 @@ struct ReviewPage : Testing::WeeklyReviewFixture {
         Script(std::string("/building_parts?") + kWeekQuery, Json::Parse(parts));
         Script(std::string("/opened_chests?") + kWeekQuery, Json::Parse(chests));
     }
+    Rx::Disposable shown;
     void Show() {
-        view->Show(*island, 1).Subscribe([this](const Rx::Unit&) { ++signals; },
+        shown = view->Show(*island, 1).Subscribe([this](const Rx::Unit&) { ++signals; },
                                          [this] { completed = true; });
     }
     void RunFor(double seconds) {
