@@ -78,6 +78,9 @@ class ChestFixture : public Mirelo::Testing::ScriptedHostFixture {
     }
     ~ChestFixture() override {
         EndChestScene();
+        // A test may have dropped a screen's stream, so its router never
+        // hears its result.
+        if (context) context->DetachAll();
         activation.Dispose();
         root.reset();
         context.reset();

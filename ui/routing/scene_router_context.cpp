@@ -87,6 +87,14 @@ void SceneRouterContext::DetachRouter(IRouterPtr router) {
     UnloadScene();
 }
 
+void SceneRouterContext::DetachAll() {
+    // A view's own callbacks may detach routers of the list meanwhile.
+    std::vector<IRouterPtr> attached(_routers.rbegin(), _routers.rend());
+    for (const IRouterPtr& router : attached)
+        if (std::find(_routers.begin(), _routers.end(), router) != _routers.end())
+            DetachRouter(router);
+}
+
 void SceneRouterContext::UnloadScene() {
     // A context without a scene never loaded one.
     if (_sceneName.empty()) return;

@@ -46,6 +46,10 @@ class SceneRouterContext : public IRouterContext,
     // Destroys the router's view and clears its context; the last one out
     // unloads the scene. std::invalid_argument for a router not attached.
     void DetachRouter(IRouterPtr router) override;
+    // Detaches every router still attached, newest first, for a flow that
+    // nobody will finish: routers and their context hold each other, so a
+    // flow dropped half-way would otherwise never be freed.
+    void DetachAll();
 
     // One value per scene load (unload) this context started; no replay.
     Rx::Observable<Rx::Unit> LoadSceneCompleteEvent() const { return _loadSceneCompleteSubject; }

@@ -104,6 +104,45 @@ TEST_F(ContextFixture, DetachingARouterItDoesNotHoldIsAnArgumentError) {
     }
 }
 
+TEST_F(ContextFixture, DetachAllEndsAFlowWhoseStreamsWereDroppedAndFreesItsRouters) {
+    std::weak_ptr<ScreenRouter> a, b;
+    Engine::Ref<Testing::ScreenView> viewA, viewB;
+    {
+        auto first = MakeRouter<ScreenRouter>(context);
+        auto second = MakeRouter<ScreenRouter>(context);
+        Rx::Disposable one = first->Activate().Subscribe();
+        Frame();
+        Rx::Disposable two = second->Activate().Subscribe();
+        Frame();
+        one.Dispose();
+        two.Dispose();
+        a = first;
+        b = second;
+        viewA = first->GetView();
+        viewB = second->GetView();
+    }
+    // Nobody can hand the routers a result any more; they hold the context
+    // and it holds them.
+    ASSERT_FALSE(a.expired());
+    ASSERT_FALSE(b.expired());
+    ASSERT_TRUE(viewA.IsAlive());
+    ASSERT_TRUE(viewB.IsAlive());
+
+    context->DetachAll();
+    EXPECT_TRUE(context->IsEmpty());
+    EXPECT_EQ(context->currentRouter(), nullptr);
+    EXPECT_TRUE(a.expired());
+    EXPECT_TRUE(b.expired());
+    EXPECT_FALSE(viewA.IsAlive());
+    EXPECT_FALSE(viewB.IsAlive());
+    Frame();
+    EXPECT_EQ(LoadedScene(), nullptr);
+    EXPECT_EQ(unloads.events(), (Events{"()"}));
+
+    context->DetachAll();  // nothing left: no error
+    EXPECT_EQ(logs.Count(Engine::LogType::Error), 0u);
+}
+
 TEST_F(ContextFixture, APrefabRoutersDestroyedViewStaysDeadAndIsNeverMadeAgain) {
     auto router = Attach();
     Engine::Ref<Testing::ScreenView> view = router->GetView();
