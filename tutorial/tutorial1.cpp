@@ -40,11 +40,6 @@ constexpr const char* kPrefix = "[Tutorial_1] ";
 using Tools::ToolBox;
 using LeaveReason = ChestScene::ChestRewardResultRouter::LeaveReason;
 
-template <class T>
-typename Lazy<T>::Producer From(DIContainer* container) {
-    return [container] { return (container ? *container : DIContainer::instance()).GetObject<T>(); };
-}
-
 // Outside the coroutines: GCC 12 cannot take braced initialisers there.
 void LogReward(int amount, Events::EventStore* store) {
     Events::AnalyticsEventExtension::Log("reward_get",
@@ -62,13 +57,13 @@ void LogError(const std::string& what) {
 
 Tutorial1::Tutorial1(HomeScene::HomeUIView* homeUIView, DIContainer* container)
     : TutorialScript(typeid(Tutorial1), kName),
-      _eventStore(From<Events::EventStore>(container)),
-      _bridgeHolder(From<Bridge::BridgeHolder>(container)),
-      _LocalizationManager(From<LocalizationManager>(container)),
-      _IslandManager(From<IslandManager>(container)),
-      _SyncManager(From<SyncManager>(container)),
-      _audioBundleManager(From<AudioBundleManager>(container)),
-      _apiProvider(From<Utility::APIProvider>(container)),
+      _eventStore(ScriptSteps::From<Events::EventStore>(container)),
+      _bridgeHolder(ScriptSteps::From<Bridge::BridgeHolder>(container)),
+      _LocalizationManager(ScriptSteps::From<LocalizationManager>(container)),
+      _IslandManager(ScriptSteps::From<IslandManager>(container)),
+      _SyncManager(ScriptSteps::From<SyncManager>(container)),
+      _audioBundleManager(ScriptSteps::From<AudioBundleManager>(container)),
+      _apiProvider(ScriptSteps::From<Utility::APIProvider>(container)),
       _container(container),
       _homeUIView(homeUIView) {}
 

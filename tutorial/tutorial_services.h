@@ -1,7 +1,7 @@
 // TutorialServices: how the tutorial engine joins the service container.
 // The engine is built by the container as TutorialManager and is also handed
 // out, as the same instance, under the interface start-up asks for, and
-// behind the home screen's tutorial launcher. The tutorial tools' object
+// behind the home and island screens' tutorial launchers. The tutorial tools' object
 // templates are registered with it.
 //
 //   TutorialServices::Provide();   // before the process-wide container is first read
@@ -11,7 +11,9 @@
 
 #include "core/container/di_container.h"
 #include "core/startup/i_tutorial_manager.h"
+#include "island/screens/i_island_tutorial_launcher.h"
 #include "tutorial/home_tutorial_launcher.h"
+#include "tutorial/island_tutorial_launcher.h"
 #include "tutorial/tools/share_tooltips.h"
 #include "tutorial/tutorial_manager.h"
 
@@ -26,6 +28,10 @@ struct TutorialServices {
         container.Register<HomeScene::IHomeTutorialLauncher>([&container] {
             return std::make_shared<HomeTutorialLauncher>(*container.GetObject<TutorialManager>(),
                                                           &container);
+        });
+        container.Register<IslandScene::IIslandTutorialLauncher>([&container] {
+            return std::make_shared<IslandTutorialLauncher>(*container.GetObject<TutorialManager>(),
+                                                            &container);
         });
         container.Register<ITutorialManager>([&container] {
             // Not owned: the container keeps the instance under its own type.

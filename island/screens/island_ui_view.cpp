@@ -4,6 +4,7 @@
 
 #include "core/user/user_manager.h"
 #include "foundation/events/analytics_event_extension.h"
+#include "island/screens/i_island_tutorial_launcher.h"
 #include "island/screens/weekly_review_ui_view.h"
 #include "platform/assets/object_template.h"
 #include "platform/engine/log.h"
@@ -33,6 +34,7 @@ void IslandUIView::Start() {
     if (!model) return;
     auto self = Engine::Ref<IslandUIView>(this);
     AttachPopups();
+    AttachTutorials();
 
     try {
         _disposables.Add(model->BuildingWillUpgrade().ObserveOnMainThread().Subscribe(
@@ -400,6 +402,23 @@ void IslandUIView::ToggleShareButton(bool enabled) {
 
 void IslandUIView::UpdateTextGemAmount(int amount) {
     if (UserGemAmount* gems = userGemAmount.Get()) gems->SetGemAmount(amount);
+}
+
+Rx::Observable<Rx::Unit> IslandUIView::PlayReceiveGemAnimation() {
+    UserGemAmount* gems = userGemAmount.Get();
+    if (!gems) return Rx::Return(Rx::unit);
+    return gems->PlayReceiveGemAnimation({0, 0, 0});
+}
+
+void IslandUIView::AttachTutorials() {
+    IslandUIViewModel* model = viewModel();
+    if (!model) return;
+    try {
+        // A scene without the tutorial engine runs without its tutorials.
+        if (IIslandTutorialLauncher* launcher = model->TutorialLauncher()) launcher->Attach(*this);
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[IslandUIView :] tutorials");
+    }
 }
 
 void IslandUIView::SetUpdatable(bool upgradable) {

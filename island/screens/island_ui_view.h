@@ -45,6 +45,7 @@ namespace Mirelo::IslandScene {
 class WeeklyReviewUIView;
 class IslandCompleteUIView;
 class IslandIntroduceUIView;
+class IslandSelectUIView;
 class IslandShareUIViewModel;
 class NewInhabitantUIViewModel;
 
@@ -94,7 +95,10 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<IconButton> btnDevelop;
     Engine::Ref<ZtButton> btnClose;
     Engine::Ref<ZtButton> btnShare;
+    Engine::Ref<ZtTextButton> btnSwitchIsland;
     Engine::Ref<UserGemAmount> userGemAmount;
+    // The island select screen; the island tutorial opens it itself.
+    Engine::Ref<IslandSelectUIView> islandSelectUIView;
     // The enter sequence's last step and the island's placement under it;
     // unset, steps.showWeeklyReview runs instead.
     Engine::Ref<WeeklyReviewUIView> weeklyReviewUIView;
@@ -142,6 +146,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void ToggleIslandThemeView(bool enabled);
     void ToggleShareButton(bool enabled);
     void UpdateTextGemAmount(int amount);
+    // A gem flies from the world's origin into the gem counter; emits once it
+    // has arrived (at once without a counter).
+    Rx::Observable<Rx::Unit> PlayReceiveGemAnimation();
     void SetUpdatable(bool upgradable);
     // The development button: the collection of the loaded island pushed on
     // this screen's stack.
@@ -176,6 +183,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
 
   private:
     void AttachPopups();
+    // The tutorial engine's steps, when the container has its launcher.
+    void AttachTutorials();
     // The snapshot camera, from the share button or the island's trigger.
     void ShowShareCamera();
     void WireShareTrigger(IslandThemeView& theme);

@@ -1,7 +1,11 @@
 #include "island/screens/island_ui_view_model.h"
 
+#include <algorithm>
+
 #include "core/audio/audio_bundle_manager.h"
+#include "core/constants/gem_product_manager.h"
 #include "core/container/di_container.h"
+#include "core/preferences/version_config.h"
 #include "core/startup/i_scene_manager.h"
 #include "core/sync/sync_manager.h"
 #include "core/user/user_manager.h"
@@ -10,6 +14,7 @@
 #include "foundation/events/event_names.h"
 #include "foundation/events/event_store.h"
 #include "foundation/save_system/island_save_data_errors.h"
+#include "island/screens/i_island_tutorial_launcher.h"
 #include "island/story/story_manager.h"
 #include "platform/engine/log.h"
 #include "ui/navigation/global_navigation_stack.h"
@@ -156,6 +161,29 @@ std::set<int> IslandUIViewModel::GetUnlockedIslandIds() {
     UserManager::Record user = container().GetObject<UserManager>()->UserStatus().Value();
     if (!user) return {};
     return std::set<int>(user->unlockedIslandIds.begin(), user->unlockedIslandIds.end());
+}
+
+IIslandTutorialLauncher* IslandUIViewModel::TutorialLauncher() {
+    return Find<IIslandTutorialLauncher>();
+}
+
+Rx::Observable<std::vector<IslandPreviewItemData>> IslandUIViewModel::GetGemProductIslandPreviews() {
+    DIContainer* services = &container();
+    return services->GetObject<SyncManager>()
+        ->SyncGemProducts(std::nullopt, false)
+        .ObserveOnMainThread()
+        .SelectMany([services](const Rx::Unit&) {
+            std::vector<SaveSystem::IslandProduct> products;
+            if (auto record = services->GetObject<GemProductManager>()->GemProductStatus().Value())
+                for (const auto& product : record->islandProducts)
+                    if (VersionConfig::supportedIslandIds.count(product.islandId))
+                        products.push_back(product);
+            std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) {
+                return a.islandId < b.islandId;
+            });
+            return services->GetObject<IslandManager>()->RequestAllIslandPreviewItemData(
+                std::move(products));
+        });
 }
 
 Rx::Observable<Rx::Unit> IslandUIViewModel::SaveIslandScreenshot(

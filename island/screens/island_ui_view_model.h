@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/island/island_manager.h"
+#include "core/island/island_preview_item_data.h"
+#include "foundation/data/story_graph.h"
 #include "foundation/save_system/diary.h"
 #include "host_link/api/api_provider.h"
 #include "island/services/building_manager.h"
@@ -22,6 +24,8 @@
 #include "ui/views/ui_view_scene_model.h"
 
 namespace Mirelo::IslandScene {
+
+class IIslandTutorialLauncher;
 
 class IslandUIViewModel : public Utility::UIViewSceneModel {
   public:
@@ -66,6 +70,9 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
     // Never on island 1; elsewhere once the record holds a diary.
     bool ShowDiaryButton();
     std::set<int> GetUnlockedIslandIds();
+    // The island price list synced with the server (a failed sync keeps the
+    // stored one), then the previews of its supported islands by island id.
+    Rx::Observable<std::vector<IslandPreviewItemData>> GetGemProductIslandPreviews();
     // The picture of the loaded island, as its JPEG screenshot.
     Rx::Observable<Rx::Unit> SaveIslandScreenshot(std::shared_ptr<Gfx::Texture2D> screenshot);
     // "page_view" with page_name "island_{current island id}".
@@ -81,6 +88,10 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
 
     // An island tutorial is running.
     bool isTutorialRunning = false;
+    // The tutorial engine's launcher; null when the container has none.
+    IIslandTutorialLauncher* TutorialLauncher();
+    // The story the island's first tutorial plays; none plays nothing.
+    std::shared_ptr<StoryEditor::StoryGraph> storyTutorial;
 
     // ---- island sync and offline mode
 

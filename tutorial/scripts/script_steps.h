@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "core/container/di_container.h"
+#include "core/container/lazy.h"
 #include "host_link/bridge/bridge_holder.h"
 #include "platform/async/task.h"
 #include "platform/rx/observable.h"
@@ -27,6 +29,15 @@ namespace Mirelo::Tutorial {
 
 struct ScriptSteps {
     ScriptSteps() = delete;
+
+    // A script's service, taken from `container` (the process-wide one when
+    // null) on first use.
+    template <class T>
+    static typename Lazy<T>::Producer From(DIContainer* container) {
+        return [container] {
+            return (container ? *container : DIContainer::instance()).GetObject<T>();
+        };
+    }
 
     // The stream's first value, delivered on the main thread. A stream that
     // ends without a value fails the task.
