@@ -95,6 +95,11 @@ struct ScriptedHostFixture : BridgeFixture {
         std::lock_guard lock(_mutex);
         _offline = true;
     }
+    // The connection is back.
+    void GoOnline() {
+        std::lock_guard lock(_mutex);
+        _offline = false;
+    }
     // The uris of the "NETWORK" requests sent so far, in order.
     std::vector<std::string> NetworkUris() const {
         std::lock_guard lock(_mutex);

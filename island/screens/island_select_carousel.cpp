@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/transform.h"
+#include "platform/input/touch.h"
+#include "platform/uikit/event_system.h"
 
 namespace Mirelo::IslandScene {
 
@@ -52,6 +57,44 @@ void IslandSelectCarousel::OnFingerUp(bool isSwipe, float deltaX) {
         SetIndex(target);
     else
         Snap(fingerUpSnappingDuration, fingerUpSnappingAnimCurve);
+}
+
+bool IslandSelectCarousel::IsOverIgnored(Engine::Vector2 screenPosition) const {
+    if (ignoreList.empty()) return false;
+    for (const UiKit::RaycastResult& hit :
+         UiKit::EventSystem::Current().RaycastAll(screenPosition)) {
+        const Engine::GameObject* object = hit.gameObject.Get();
+        if (!object) continue;
+        for (const auto& ignored : ignoreList)
+            if (ignored && object->transform().IsChildOf(ignored->transform())) return true;
+    }
+    return false;
+}
+
+void IslandSelectCarousel::OnEnable() {
+    try {
+        Input::Touch& touch = Input::Touch::Current();
+        Engine::Ref<IslandSelectCarousel> self(this);
+        _down = touch.OnFingerDown.Subscribe([self](const Input::Finger& finger) {
+            // The area test only matters while touches are handled.
+            if (self && self->functionOn)
+                self->OnFingerDown(self->IsOverIgnored(finger.screenPosition()));
+        });
+        _held = touch.OnFingerUpdate.Subscribe([self](const Input::Finger& finger) {
+            if (self) self->OnFingerHeld(finger.SwipeScreenDelta().x);
+        });
+        _up = touch.OnFingerUp.Subscribe([self](const Input::Finger& finger) {
+            if (self) self->OnFingerUp(finger.swipe(), finger.SwipeScreenDelta().x);
+        });
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[IslandSelectCarousel] no touch service");
+    }
+}
+
+void IslandSelectCarousel::OnDisable() {
+    _down.Reset();
+    _held.Reset();
+    _up.Reset();
 }
 
 void IslandSelectCarousel::Swipe(int dir) {

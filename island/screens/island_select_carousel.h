@@ -1,13 +1,17 @@
 // IslandSelectCarousel: the island select screen's strip of island pictures
 // over the shared Carousel. A drag moves the strip (damped past its ends); on
 // release it settles with the nearest picture centred, and a swipe moves
-// exactly one picture. The screen switches touch handling off while one of
-// its actions runs. Main thread.
+// exactly one picture. While enabled it follows the touch service's fingers;
+// a touch that starts on a UI object of the ignore list (or below one) never
+// moves it. The screen switches touch handling off while one of its actions
+// runs. Main thread.
 #pragma once
 
 #include "platform/async/routine.h"
 #include "platform/async/routine_runner.h"
 #include "platform/engine/animation_curve.h"
+#include "platform/engine/math.h"
+#include "platform/input/event.h"
 #include "ui/widgets/carousel.h"
 
 namespace Mirelo::IslandScene {
@@ -20,6 +24,7 @@ class IslandSelectCarousel : public Carousel {
     float fingerUpSnappingDuration = 0.25f;
     Engine::AnimationCurve swipeSnappingAnimCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
     float swipeSnappingDuration = 0.25f;
+    std::vector<Engine::Ref<Engine::GameObject>> ignoreList;
 
     // Nothing for the selected index; else stops a running snap, selects the
     // index and snaps there.
@@ -35,6 +40,12 @@ class IslandSelectCarousel : public Carousel {
     void OnFingerDown(bool overIgnored);
     void OnFingerHeld(float deltaX);
     void OnFingerUp(bool isSwipe, float deltaX);
+    // Whether a UI object under the screen point is on the ignore list or
+    // below one of its objects.
+    bool IsOverIgnored(Engine::Vector2 screenPosition) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     void Swipe(int dir);
@@ -46,6 +57,7 @@ class IslandSelectCarousel : public Carousel {
     float lastFingerDeltaX = 0;
     Async::RoutineHandle snappingCorotine;
     bool isSnapping = false;
+    Input::Subscription _down, _held, _up;
 };
 
 }  // namespace Mirelo::IslandScene

@@ -64,6 +64,10 @@ bool IslandSelectUIViewModel::isStage() {
     return game && game->isStage();
 }
 
+bool IslandSelectUIViewModel::IsRTLLanguage() {
+    return container().GetObject<LocalizationManager>()->isRTLLanguage();
+}
+
 bool IslandSelectUIViewModel::ShouldAddBreakLineWithoutWrapOverFlow() {
     auto localization = container().GetObject<LocalizationManager>();
     return localization && localization->currentLanguageCode().Value() == "th";

@@ -45,6 +45,8 @@ class IslandSelectUIViewModel : public Utility::UIViewModel {
     bool isStage();
     // Thai text gets its line breaks added by the text sizer.
     bool ShouldAddBreakLineWithoutWrapOverFlow();
+    // The current language is written right to left.
+    bool IsRTLLanguage();
 
     // The ids of the user's unlocked islands (empty without a user record).
     std::set<int> unlockedIslandIds;
