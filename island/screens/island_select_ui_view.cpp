@@ -45,6 +45,12 @@ uint32_t Packed(Gfx::Color32 c) {
     return uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
 }
 
+// A coroutine of its own: a lambda's captures would not outlive its first pause.
+Async::Routine WhilePlaying(Engine::Ref<OfflineTipsAnimator> tips) {
+    while (tips.IsAlive() && tips->AnimatorPlaying())
+        co_yield Async::WaitForEndOfFrame{};
+}
+
 bool IsOnSale(const IslandPreviewItemData& item) { return item.productId > 0 && item.price >= 0; }
 
 void SetShown(Engine::Component* component, bool shown) {
@@ -226,10 +232,7 @@ Async::Task<> IslandSelectUIView::PlaySyncGemProductsAnim(bool isReconnect,
     if (isReconnect && tips) {
         tips->PlaySynchronizingClose();
         // The closing state's hook ends the indicator's run.
-        co_await MainThread::WhenEnded(Rx::FromRoutine([tips]() -> Async::Routine {
-            while (tips.IsAlive() && tips->AnimatorPlaying())
-                co_yield Async::WaitForEndOfFrame{};
-        }));
+        co_await MainThread::WhenEnded(Rx::FromRoutine([tips] { return WhilePlaying(tips); }));
         if (!self.IsAlive()) co_return;
     }
     _isSynchronizeAnimFinish = true;
