@@ -9,11 +9,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "foundation/utility/time_stamp_util.h"
 #include "island/screens/island_popups_test_fixture.h"
 #include "island/world/island_camera_controller.h"
 #include "platform/engine/transform.h"
 #include "platform/gfx/scene/camera.h"
+#include "platform/gfx/image_codec.h"
 #include "platform/gfx/texture_2d.h"
 #include "platform/uikit/event_system.h"
 #include "platform/uikit/rect_transform.h"
@@ -86,6 +91,52 @@ TEST_F(ShareCamera, TheViewWaitsForTheHostAndClosesOnAnyAnswer) {
         RunFor(0.5);
         EXPECT_FALSE(share().isViewOpened());
     }
+}
+
+TEST_F(ShareCamera, ACaptureFramesTheWindowWritesTheJpegAndSendsTheIslandShare) {
+    MakeUser({1}, {});
+    islandCamera->GetComponent<Gfx::Camera>()->SetOrthographicSize(8);
+    OpenCamera();
+    EXPECT_TRUE(CaptureMode());
+    auto* window = share().cameraWindow.Get();
+    ASSERT_NE(window, nullptr);
+    const float scale = 800.0f / window->sizeDelta().y;
+    share().Capture();
+    RunFor(1);
+
+    ASSERT_THAT(capture->sizes, ElementsAre(Engine::Vector2Int{1029, 978}));
+    // The capture camera stands just below the island camera, wherever the
+    // player panned it.
+    const Engine::Vector3 from = islandCamera->transform().position();
+    const Engine::Vector3 at = capture->transform().position();
+    EXPECT_FLOAT_EQ(at.x, from.x);
+    EXPECT_NEAR(at.y, from.y - 0.06, 1e-5);
+    EXPECT_NEAR(capture->GetComponent<Gfx::Camera>()->orthographicSize(), 8 / scale, 1e-4);
+
+    std::ifstream file(CachePath(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_GT(bytes.size(), 3u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    auto picture = Gfx::DecodeImage(bytes, "share.jpg");
+    EXPECT_EQ(picture.width, 1029);
+    EXPECT_EQ(picture.height, 978);
+
+    ASSERT_EQ(shares.size(), 1u);
+    const Json::Value& payload = shares[0].payload;
+    EXPECT_EQ(payload.value("type", std::string()), "island");
+    EXPECT_EQ(payload.value("imageUri", std::string()), CachePath());
+    // The host's text for a key, with the island's own name filled in.
+    EXPECT_EQ(payload.value("title", std::string()),
+              R"(text:island_sharepic_title_1line["text:island_1_name"])");
+    EXPECT_EQ(payload.value("titleTwoLine", std::string()),
+              R"(text:island_sharepic_title_2line["text:island_1_name"])");
+    EXPECT_EQ(payload.value("subhead", std::string()), "text:island_sharepic_subtitle[0]");
+    EXPECT_EQ(payload.value("description", std::string()), "text:island_sharepic_default_content");
+    EXPECT_EQ(payload.value("footer", std::string()).rfind("date:", 0), 0u);
+    RunFor(0.5);
+    EXPECT_FALSE(share().isViewOpened());
+    EXPECT_FALSE(CaptureMode());
 }
 
 TEST_F(ShareCamera, ACompletedIslandSharesItsConclusion) {
