@@ -1,7 +1,7 @@
 // The island screen with the tutorial launcher in its container: its enter
 // sequence waits for the first island tutorial and opens the screen once the
 // script has ended, and the share-button tutorial starts for a user with a
-// second island.
+// second island, with the text for a new island once one is shown.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +25,7 @@
 #include "ui/scenes/scene_dressing.h"
 #include "ui/text/font_manager.h"
 #include "ui/text/localization_manager.h"
+#include "ui/text/zt_text_button.h"
 
 namespace Mirelo::Tutorial {
 namespace {
@@ -131,6 +132,27 @@ TEST_F(IslandScreenTutorials, TheEnterSequenceOpensTheScreenOnceTheFirstIslandTu
 TEST_F(IslandScreenTutorials, AUserWithASecondIslandGetsTheShareTutorial) {
     Enter();
     EXPECT_TRUE(manager->HasRun(Tutorial13(nullptr, &container)));
+}
+
+TEST_F(IslandScreenTutorials, OnceAnIslandIsShownTheShareTooltipSpeaksOfTheNewIsland) {
+    Enter();
+    AnswerHeld();
+    RunFor(2);
+    ASSERT_TRUE(view->isReady());
+    ASSERT_EQ(view->LastIslandID(), 1);
+    manager->Reset().Result();
+    ASSERT_TRUE(manager->Activate(std::make_shared<Tutorial13>(view, &container), {}).Result());
+    RunFor(0.5);
+    // The tooltip of the screen's start, before any island was shown, and
+    // the new one.
+    ZtButton* share = view->btnShare.Get();
+    ASSERT_EQ(share->transform().childCount(), 2);
+    auto text = [share](int child) {
+        auto* tooltip = share->transform().GetChild(child).gameObject().GetComponent<ZtTextButton>();
+        return tooltip ? tooltip->text() : std::string("no tooltip");
+    };
+    EXPECT_EQ(text(0), "text:island_share_olduser_tooltips_content");
+    EXPECT_EQ(text(1), "text:island_share_newuser_tooltips_content");
 }
 
 }  // namespace
