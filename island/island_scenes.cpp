@@ -2,6 +2,7 @@
 
 #include "core/container/di_container.h"
 #include "island/screens/island_popups.h"
+#include "island/screens/island_screens.h"
 #include "island/screens/island_ui_view.h"
 #include "island/story/story_nodes.h"
 #include "island/world/buildings_controller.h"
@@ -26,6 +27,7 @@ constexpr float kTitleMargin = 24;
 void IslandScenes::Register(DIContainer* container) {
     StoryEditor::StoryNodes::Register();
     IslandTemplate::Register(container);
+    IslandScreens::RegisterTemplates(container);
     Engine::SceneRegistry::Register("Island", [container](Engine::Scene& scene) {
         DIContainer& c = container ? *container : DIContainer::instance();
         Engine::GameObject& root = scene.CreateGameObject("IslandUIView");
@@ -50,6 +52,8 @@ void IslandScenes::Register(DIContainer* container) {
             }
         }
         if (parts.camera) parts.camera->gameObject().AddComponent<IslandCameraController>(c);
+        IslandScreens::Build(scene, view, world,
+                             parts.uiRoot ? &parts.uiRoot->gameObject() : nullptr, c);
         IslandPopups::Build(scene, view, c);
     });
 }
@@ -57,6 +61,7 @@ void IslandScenes::Register(DIContainer* container) {
 void IslandScenes::Unregister() {
     Engine::SceneRegistry::Unregister("Island");
     IslandTemplate::Unregister();
+    IslandScreens::UnregisterTemplates();
 }
 
 }  // namespace Mirelo::IslandScene

@@ -3,8 +3,9 @@
 // inhabitants controllers). The island the screen places is drawn by the
 // main camera, which is the island camera (pan, zoom, scripted moves); the
 // screen's canvas lies over it, transparent but for the scene's name at the
-// top. The development host (or a test) registers it before the first scene
-// switch.
+// top. The island's other screens (IslandScreens) and pop-ups (IslandPopups)
+// are built beside it and handed to the screen. The development host (or a
+// test) registers it before the first scene switch.
 #pragma once
 
 namespace Mirelo {

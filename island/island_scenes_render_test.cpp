@@ -5,14 +5,19 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "core/state/store_test_fixture.h"
 #include "foundation/save_system/user_save_data.h"
 #include "island/island_scenes.h"
 #include "island/screens/island_ui_view.h"
 #include "platform/engine/world.h"
+#include "foundation/save_system/persistence_paths.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/image_codec.h"
 #include "platform/gfx/scene/screen_capture.h"
 #include "platform/gfx/texture_2d.h"
 #include "platform/uikit/ui_system.h"
@@ -93,6 +98,39 @@ TEST_F(IslandScenesRenderTest, TheIslandShowsThroughTheScreensCanvas) {
     EXPECT_GT(count(water, 0, 0, kWidth, 20), kWidth * 20 * 9 / 10) << "water at one edge";
     EXPECT_GT(count(water, 0, kHeight - 20, kWidth, kHeight), kWidth * 20 * 9 / 10)
         << "water at the other";
+}
+
+}  // namespace
+}  // namespace Mirelo::IslandScene
+
+namespace Mirelo::IslandScene {
+namespace {
+
+TEST_F(IslandScenesRenderTest, EnteringIslandOneSavesItsPicture) {
+    Async::Task<> toIsland = container.GetObject<SceneManager>()->SwitchScene(MireloScene::Island);
+    for (int i = 0; i < 40; ++i)
+        Frame(0.05);
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->isReady());
+
+    const fs::path file = fs::path(SaveSystem::PersistencePaths::PersistentDataPath()) /
+                          "screenshots" / "island" / "1.jpg";
+    ASSERT_TRUE(fs::exists(file));
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const Gfx::DecodedImage picture = Gfx::DecodeImage(bytes, file.string());
+    EXPECT_EQ(picture.width, IslandUIView::kScreenshotSize);
+    EXPECT_EQ(picture.height, IslandUIView::kScreenshotSize);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+        return Gfx::Color32{p[0], p[1], p[2], p[3]};
+    };
+    // The island's ground in the middle of the picture, its water in a corner.
+    const Gfx::Color32 middle = pixel(picture.width / 2, picture.height / 2);
+    EXPECT_GT(middle.g, middle.r + 40) << "ground";
+    const Gfx::Color32 corner = pixel(4, 4);
+    EXPECT_GT(corner.b, corner.r + 50) << "water";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ void IslandUIView::Start() {
     auto self = Engine::Ref<IslandUIView>(this);
     AttachPopups();
     AttachTutorials();
+    AttachScreens();
 
     try {
         _disposables.Add(model->BuildingWillUpgrade().ObserveOnMainThread().Subscribe(
@@ -182,16 +183,28 @@ void IslandUIView::CreateIslandInstance(const Data::IslandData& island) {
     if (WeeklyReviewUIView* review = weeklyReviewUIView.Get())
         review->PlaceIslandForReview(*theme, island.id);
     WireShareTrigger(*theme);
+    // Triggers stay off until the first sync has answered.
+    if (steps.setStoryCanBeTriggered) steps.setStoryCanBeTriggered(false);
     IslandUIViewModel* model = viewModel();
     UpdateWorld(model ? model->IslandStatus().Value().get() : nullptr);
 }
 
 void IslandUIView::UpdateWorld(const SaveSystem::IslandSaveData* record) {
+    // One part of the world that cannot follow the record must not keep the
+    // others, or the enter sequence behind them, from running.
+    auto guarded = [](const char* what, auto&& update) {
+        try {
+            update();
+        } catch (...) {
+            Engine::Log::Exception(std::current_exception(),
+                                   std::string("[IslandUIView :] ") + what);
+        }
+    };
     if (BuildingsController* buildings = buildingsController.Get())
-        buildings->UpdateBuildingViews(record);
+        guarded("buildings", [&] { buildings->UpdateBuildingViews(record); });
     if (InhabitantsController* inhabitants = inhabitantsController.Get())
-        inhabitants->UpdateInhabitantViews(record);
-    if (steps.updateStoryViews) steps.updateStoryViews(record);
+        guarded("inhabitants", [&] { inhabitants->UpdateInhabitantViews(record); });
+    if (steps.updateStoryViews) guarded("story triggers", [&] { steps.updateStoryViews(record); });
 }
 
 void IslandUIView::ExecuteEnterEvents(const Data::IslandData& island) {
@@ -448,6 +461,16 @@ void IslandUIView::ResignFocus(bool) {
 }
 
 void IslandUIView::UpdateUI() {
+    // The HUD's look (texts from the host, colours) must not keep the island
+    // from being placed or the screen from opening.
+    try {
+        UpdateHud();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[IslandUIView :] HUD");
+    }
+}
+
+void IslandUIView::UpdateHud() {
     IslandUIViewModel* model = viewModel();
     if (!model || !model->Island().Value()) return;
     const int islandId = model->Island().Value()->id;

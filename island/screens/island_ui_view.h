@@ -43,6 +43,9 @@ class Image;
 namespace Mirelo::IslandScene {
 
 class WeeklyReviewUIView;
+class DiaryUIView;
+class IslandCameraController;
+class StoriesController;
 class IslandCompleteUIView;
 class IslandIntroduceUIView;
 class IslandSelectUIView;
@@ -105,6 +108,11 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The story dialogue over the island; the island tutorial plays through it.
     Engine::Ref<DialogueUIView> dialogueUIView;
     Engine::Ref<CollectionUIView> collectionUIView;
+    Engine::Ref<DiaryUIView> diaryUIView;
+    // The story triggers; set, it fills the story steps that are still unset.
+    Engine::Ref<StoriesController> storiesController;
+    // While its share viewfinder is up, no story trigger can be tapped.
+    Engine::Ref<IslandCameraController> islandCameraController;
     // The island's pop-ups and snapshot share; each one set fills the steps
     // it stands for that are still unset.
     Engine::Ref<NewInhabitantUIViewModel> newInhabitantUIViewModel;
@@ -153,6 +161,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The development button: the collection of the loaded island pushed on
     // this screen's stack.
     void OpenCollection();
+    // The diary button: the loaded island's diaries pushed on this screen's
+    // stack.
+    void OpenDiary();
 
     // The sync routine: reconnect button hidden and story triggers off, the
     // indicator's syncing part, the island marked current on the server (the
@@ -185,6 +196,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void AttachPopups();
     // The tutorial engine's steps, when the container has its launcher.
     void AttachTutorials();
+    // The stories controller's steps, the diary button and the camera's
+    // capture mode.
+    void AttachScreens();
     // The snapshot camera, from the share button or the island's trigger.
     void ShowShareCamera();
     void WireShareTrigger(IslandThemeView& theme);
@@ -194,6 +208,7 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void OnBuildingWillAddSkin(const BuildingManager::BuildingChange& change);
     void UpdateWorld(const SaveSystem::IslandSaveData* record);
     void CloseSyncIndicator();
+    void UpdateHud();
     // Reconnect button and offline display; started with the screen.
     void StartSyncWiring();
     void UpdateSyncUI();

@@ -140,8 +140,9 @@ struct IslandSyncScreen : Testing::IslandServiceFixture {
 TEST_F(IslandSyncScreen, ASuccessfulSyncPlaysTheIndicatorThroughItsClosingBeforeTheChainGoesOn) {
     Enter();
     EXPECT_EQ(Marks(1), 1u);
-    EXPECT_THAT(journal, ElementsAre("triggers off", "state syncing", "triggers on", "state synced",
-                                     "state closing", "after the sync"));
+    // Off when the island is placed, again when the sync starts.
+    EXPECT_THAT(journal, ElementsAre("triggers off", "triggers off", "state syncing", "triggers on",
+                                     "state synced", "state closing", "after the sync"));
     EXPECT_FALSE(tips->AnimatorPlaying());
     EXPECT_FALSE(islands().isOfflineMode());
     EXPECT_FALSE(reconnect->gameObject().activeSelf());
@@ -152,7 +153,8 @@ TEST_F(IslandSyncScreen, NoNetworkShowsTheReconnectButtonAndEachFailedReconnectT
     offline = true;
     Enter();
     // No world update and no closing: the routine ends at the failure.
-    EXPECT_THAT(journal, ElementsAre("triggers off", "state syncing", "after the sync"));
+    EXPECT_THAT(journal,
+                ElementsAre("triggers off", "triggers off", "state syncing", "after the sync"));
     EXPECT_TRUE(islands().isOfflineMode());
     EXPECT_TRUE(reconnect->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(reconnect->initialAlpha, IslandUIView::kReconnectAlpha);

@@ -47,7 +47,15 @@ std::vector<int> StoriesController::ParseIslandShareShowed(const std::string& te
 }
 
 void StoriesController::Init() {
-    _islandShareShowed = ParseIslandShareShowed(_lazyPlayerPrefsManager->IslandShareShowed());
+    // Without the preferences no island counts as offered; the triggers
+    // still follow the record.
+    try {
+        _islandShareShowed = ParseIslandShareShowed(_lazyPlayerPrefsManager->IslandShareShowed());
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(),
+                               "[StoriesController :] island_share_showed unreadable");
+        _islandShareShowed.clear();
+    }
     _storyViewIndices.clear();
     for (StoryView* view : world().FindObjectsOfType<StoryView>()) {
         if (!view->storyGraph()) {
@@ -191,7 +199,12 @@ void StoriesController::UpdateStoryViews(const SaveSystem::IslandSaveData* islan
     std::string text;
     for (int id : _islandShareShowed)
         text += (text.empty() ? "" : ",") + std::to_string(id);
-    _lazyPlayerPrefsManager->SetIslandShareShowed(text);
+    try {
+        _lazyPlayerPrefsManager->SetIslandShareShowed(text);
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(),
+                               "[StoriesController :] island_share_showed not saved");
+    }
 }
 
 }  // namespace Mirelo::IslandScene

@@ -54,6 +54,7 @@ class StoriesController : public Engine::Component {
     void UpdateStoryViews(const SaveSystem::IslandSaveData* islandStatus);
     void DisableAllViews();
     void SetIsStoryCanBeTriggered(bool flag) { _isStoryCanBeTriggered = flag; }
+    bool isStoryCanBeTriggered() const { return _isStoryCanBeTriggered; }
 
     void HandleFingerTap(const Input::Finger& finger);
 

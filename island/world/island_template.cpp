@@ -6,16 +6,19 @@
 
 #include "core/container/di_container.h"
 #include "core/island/island_manager.h"
+#include "island/screens/island_theme_view.h"
 #include "island/world/building_view.h"
 #include "island/world/inhabitant.h"
 #include "island/world/inhabitant_state_behaviours.h"
 #include "island/world/inhabitant_view.h"
+#include "island/world/island_screenshot_camera_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/template_registry.h"
 #include "platform/engine/transform.h"
+#include "platform/gfx/scene/camera.h"
 #include "platform/gfx/scene/sprite_renderer.h"
 #include "platform/physics2d/box_collider_2d.h"
 
@@ -26,6 +29,12 @@ namespace {
 constexpr const char* kPrefix = "[IslandTemplate :] ";
 constexpr int kMaxLevels = 10;
 constexpr float kSeaScale = 12;
+// The picture camera frames the ground and the buildings on it, square.
+constexpr float kPictureSize = 4.2f;
+constexpr float kPictureCameraZ = -10;
+// The point the weekly review centres on: a little above the middle, so the
+// page's texts below leave the buildings in view.
+constexpr Engine::Vector3 kReviewTop{0, -0.8f, 0};
 
 // Where each building (and each inhabitant) of island 1 stands, in content order.
 const Engine::Vector3 kBuildingPlaces[] = {
@@ -135,6 +144,26 @@ void AddInhabitant(Engine::Transform& root, const ZtAtlas& atlas, DIContainer& c
     view.controllers.emplace_back(&figure);
 }
 
+// The island's root view: the camera of the island's picture (off but for
+// the picture itself) and the weekly review's point.
+void AddPictureCamera(Engine::GameObject& root, BuildingView* building) {
+    IslandThemeView* theme = root.GetComponent<IslandThemeView>();
+    if (!theme) theme = &root.AddComponent<IslandThemeView>();
+    auto& cameraObject = Engine::GameObject::Create("ScreenshotCamera", &root.transform());
+    cameraObject.transform().SetLocalPosition({0, 0, kPictureCameraZ});
+    auto& camera = cameraObject.AddComponent<Gfx::Camera>();
+    camera.SetMainCamera(false);
+    camera.SetOrthographicSize(kPictureSize);
+    camera.SetClearFlags(Gfx::ClearFlags::SolidColor);
+    camera.SetEnabled(false);
+    auto& controller = cameraObject.AddComponent<IslandScreenshotCameraController>();
+    controller.targetBuilding = building;
+    theme->screenshotCamera = &controller;
+    auto& top = Engine::GameObject::Create("TopPos", &root.transform());
+    top.transform().SetLocalPosition(kReviewTop);
+    theme->topPos = &top.transform();
+}
+
 void BuildIsland1(Engine::GameObject& root, DIContainer& container) {
     auto* islands = container.GetObject<IslandManager>();
     IslandManager::IslandRef island = islands->CurrentIsland().Value();
@@ -157,6 +186,7 @@ void BuildIsland1(Engine::GameObject& root, DIContainer& container) {
     for (size_t i = 0; i < island->inhabitants.size(); ++i)
         AddInhabitant(inhabitants.transform(), *atlas, container, island->inhabitants[i],
                       PlaceOf(kInhabitantPlaces, std::size(kInhabitantPlaces), i));
+    AddPictureCamera(root, buildings.GetComponentInChildren<BuildingView>());
 }
 
 }  // namespace

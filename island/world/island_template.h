@@ -5,7 +5,9 @@
 // with skins gets one skin slot per level from
 // building_{gid}_level_{level}_skin_{skin}), and one InhabitantView per
 // inhabitant with one tappable figure (inhabitant_{gid}). The number of
-// levels is the number of level sprites in the sheet.
+// levels is the number of level sprites in the sheet. Its root view holds the
+// island picture's camera (square, off between pictures) and the point the
+// weekly review centres on.
 //
 //   IslandTemplate::Register(&container);   // before the island screen places it
 #pragma once
