@@ -8,6 +8,7 @@
 #include "platform/engine/transform.h"
 #include "platform/input/touch.h"
 #include "platform/uikit/event_system.h"
+#include "platform/uikit/image.h"
 
 namespace Mirelo::IslandScene {
 
@@ -123,6 +124,14 @@ void IslandSelectCarousel::Snap(float duration, const Engine::AnimationCurve& cu
 void IslandSelectCarousel::StopSnapping() {
     if (isSnapping) StopRoutine(snappingCorotine);
     isSnapping = false;
+}
+
+void IslandSelectCarouselItem::SetImage(const std::shared_ptr<Gfx::Sprite>& sprite) {
+    if (UiKit::Image* holder = placeHolder.Get()) holder->gameObject().SetActive(!sprite);
+    UiKit::Image* picture = image.Get();
+    if (!picture) return;
+    picture->gameObject().SetActive(sprite != nullptr);
+    if (sprite) picture->SetSprite(sprite);
 }
 
 }  // namespace Mirelo::IslandScene

@@ -4,7 +4,8 @@
 // exactly one picture. While enabled it follows the touch service's fingers;
 // a touch that starts on a UI object of the ignore list (or below one) never
 // moves it. The screen switches touch handling off while one of its actions
-// runs. Main thread.
+// runs. IslandSelectCarouselItem: one picture of the strip, or its
+// placeholder while there is none. Main thread.
 #pragma once
 
 #include "platform/async/routine.h"
@@ -13,6 +14,11 @@
 #include "platform/engine/math.h"
 #include "platform/input/event.h"
 #include "ui/widgets/carousel.h"
+#include "ui/widgets/carousel_item.h"
+
+namespace UiKit {
+class Image;
+}
 
 namespace Mirelo::IslandScene {
 
@@ -58,6 +64,15 @@ class IslandSelectCarousel : public Carousel {
     Async::RoutineHandle snappingCorotine;
     bool isSnapping = false;
     Input::Subscription _down, _held, _up;
+};
+
+class IslandSelectCarouselItem : public Engine::Component, public ICarouselItem {
+  public:
+    // Template settings.
+    Engine::Ref<UiKit::Image> image;
+    Engine::Ref<UiKit::Image> placeHolder;
+
+    void SetImage(const std::shared_ptr<Gfx::Sprite>& sprite) override;
 };
 
 }  // namespace Mirelo::IslandScene
