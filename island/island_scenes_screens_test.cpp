@@ -203,6 +203,39 @@ TEST_F(IslandSceneScreens, TheCollectionAndABuildingPageOpenFromTheIslandScreen)
     EXPECT_TRUE(view->isViewOpened());
 }
 
+TEST_F(IslandSceneScreens, TheDiaryListsTheIslandsDiariesCardByCard) {
+    SaveSystem::IslandSaveData record(1);
+    SaveSystem::Diary diary;
+    diary.gid = 7;
+    diary.inhabitantGid = 3;
+    diary.diaryPagesCount = 3;
+    diary.unlockedDiaryPagesCount = 1;
+    diary.unlockedDiaryPages.push_back({71});
+    record.diaries.push_back(diary);
+    record.seenDiaryPagesGids = {71};
+    WriteRecord(record);
+    SaveUser(true);
+    IslandUIView* view = Enter();
+    ASSERT_TRUE(view && view->isReady());
+    DiaryUIView* page = view->diaryUIView.Get();
+    ASSERT_TRUE(page);
+
+    view->OpenDiary();
+    Step(10);
+    EXPECT_TRUE(OnStack(page));
+    ASSERT_TRUE(page->diaryListView.Get());
+    const auto& groups = page->diaryListView->activeGroups();
+    ASSERT_EQ(groups.size(), 1u);
+    // The page read, then the two still locked.
+    EXPECT_EQ(groups[0]->activeItems().size(), 3u);
+    ASSERT_TRUE(groups[0]->inhabitantView());
+
+    Click(*page->btnClose);
+    Step(20);
+    EXPECT_FALSE(OnStack(page));
+    EXPECT_TRUE(view->isViewOpened());
+}
+
 TEST_F(IslandSceneScreens, TheWeeklyReviewShowsOnItsDayBeforeTheIslandOpens) {
     SaveUser(true);
     scenes = container.GetObject<SceneManager>()->SwitchScene(MireloScene::Island);
