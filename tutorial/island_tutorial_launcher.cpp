@@ -50,19 +50,25 @@ void IslandTutorialLauncher::Attach(View& view) {
             return std::make_shared<Tutorial2>(&v, model ? model->storyTutorial : nullptr,
                                                container);
         });
-    if (!view.steps.islandTutorials) {
-        Step tutorial10 = step([container](View& v) -> std::shared_ptr<TutorialScript> {
-            return std::make_shared<Tutorial10>(&v, container);
-        });
-        Step tutorial11 = step([container](View& v) -> std::shared_ptr<TutorialScript> {
-            return std::make_shared<Tutorial11>(&v, container);
-        });
-        view.steps.islandTutorials = [tutorial10, tutorial11] {
-            return tutorial10().Take(1).SelectMany([tutorial11](const Rx::Unit&) {
-                return tutorial11();
-            });
+    if (!view.steps.islandTutorials)
+        view.steps.islandTutorials = [weak, ref, container]() -> Rx::Observable<Rx::Unit> {
+            std::shared_ptr<IslandTutorialLauncher> self = weak.lock();
+            View* v = ref.Get();
+            if (!self || !v) return Rx::Return(Rx::unit);
+            auto tutorial10 = std::make_shared<Tutorial10>(v, container);
+            return self->StartTutorial(*v, tutorial10)
+                .Take(1)
+                .SelectMany([weak, ref, container, tutorial10](const Rx::Unit&) {
+                    std::shared_ptr<IslandTutorialLauncher> launcher = weak.lock();
+                    View* screen = ref.Get();
+                    // Only after Tutorial10 has ended: one still running for
+                    // an earlier screen keeps Tutorial11 back.
+                    if (!launcher || !screen || !launcher->IsFinished(*tutorial10))
+                        return Rx::Return(Rx::unit);
+                    return launcher->StartTutorial(
+                        *screen, std::make_shared<Tutorial11>(screen, container));
+                });
         };
-    }
     if (!view.steps.shareTutorial)
         view.steps.shareTutorial = step([container](View& v) -> std::shared_ptr<TutorialScript> {
             return std::make_shared<Tutorial13>(&v, container);
@@ -80,6 +86,7 @@ Rx::Observable<Rx::Unit> IslandTutorialLauncher::StartTutorial(View& view,
         try {
             if (self->_manager.IsScriptFinished(*script).Result()) return Rx::Return(Rx::unit);
         } catch (...) {
+            // An unreadable record: the engine would refuse the script too.
             Engine::Log::Exception(std::current_exception(),
                                    std::string(kPrefix) + "progress of " + name);
             return Rx::Return(Rx::unit);
@@ -115,6 +122,16 @@ Rx::Observable<Rx::Unit> IslandTutorialLauncher::StartTutorial(View& view,
             return Rx::Return(Rx::unit);
         });
     });
+}
+
+bool IslandTutorialLauncher::IsFinished(TutorialScript& script) {
+    try {
+        return _manager.IsScriptFinished(script).Result();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(),
+                               std::string(kPrefix) + "progress of " + script.name);
+        return false;
+    }
 }
 
 void IslandTutorialLauncher::CompleteTutorial(const Engine::Ref<View>& view,

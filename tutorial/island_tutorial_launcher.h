@@ -1,8 +1,8 @@
 // IslandTutorialLauncher: the tutorial engine behind the island screen. When
 // an island screen starts, it fills the screen's tutorial steps: Tutorial2 in
-// the enter sequence (with the screen model's tutorial story), Tutorial10 and
-// then Tutorial11 after an island record, Tutorial13 on the first user record
-// with a second unlocked island.
+// the enter sequence (with the screen model's tutorial story), Tutorial10 and,
+// once it has finished, Tutorial11 after an island record, Tutorial13 on the
+// first user record with a second unlocked island.
 //
 // Starting a script: a finished one emits at once; otherwise the script is
 // kept by name, activated through TutorialManager, the screen model's
@@ -57,6 +57,8 @@ class IslandTutorialLauncher : public IslandScene::IIslandTutorialLauncher,
     }
 
   private:
+    // False also when the progress cannot be read (logged).
+    bool IsFinished(TutorialScript& script);
     void CompleteTutorial(const Engine::Ref<IslandScene::IslandUIView>& view,
                           const std::string& name);
 

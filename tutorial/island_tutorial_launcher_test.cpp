@@ -123,10 +123,21 @@ TEST_F(IslandTutorialLauncherTest, AScriptThatWillNotEndDoesNotHoldTheScreen) {
     EXPECT_EQ(emitted, 1);
     EXPECT_TRUE(model->isTutorialRunning) << "the first run is still on";
 
-    // A reset drops the first run: its screen goes on too.
+    // Likewise Tutorial10, whose screen then does not start Tutorial11 over
+    // the run still on.
+    Start(view->steps.islandTutorials);
+    Run(1);
+    ASSERT_EQ(Count("TUTORIAL_PAGES"), 2) << "Tutorial2's pages and Tutorial10's, both held";
+    const int held = static_cast<int>(Journal().size());
+    Start(view->steps.islandTutorials);
+    Run(1);
+    EXPECT_EQ(emitted, 2);
+    EXPECT_EQ(Find("TUTORIAL_", held), -1);
+
+    // A reset drops the first runs: their screens go on too.
     manager->Reset().Result();
-    ASSERT_TRUE(RunUntil([this] { return emitted == 2; }, 1));
-    EXPECT_EQ(Find("complete Tutorial_2"), -1);
+    ASSERT_TRUE(RunUntil([this] { return emitted == 4; }, 1));
+    EXPECT_EQ(Find("complete Tutorial_"), -1);
 }
 
 TEST_F(IslandTutorialLauncherTest, TheTutorialServicesHandTheLauncherToTheIslandScreen) {
