@@ -110,8 +110,8 @@ void IslandSelectUIViewBuilder::RegisterTemplates() {
     Engine::TemplateRegistry::Register(kDotTemplate, [](Engine::GameObject& root) {
         auto& rect = root.AddComponent<UiKit::RectTransform>();
         rect.SetSizeDelta({8, 8});
-        root.AddComponent<UiKit::Image>();
-        root.AddComponent<PageIndicatorCell>();
+        auto& cell = root.AddComponent<PageIndicatorCell>();
+        cell.image = &root.AddComponent<UiKit::Image>();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/rx/task_conversions.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/event_system.h"
+#include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/ui_system.h"
 #include "ui/navigation/global_navigation_stack.h"
@@ -20,6 +21,8 @@
 #include "ui/navigation/navigation_test_support.h"
 #include "ui/navigation/stack_root_element_extensions.h"
 #include "ui/screen/screen_aspect_manager.h"
+#include "ui/theme/colors.h"
+#include "ui/widgets/widget_text.h"
 
 namespace Mirelo::IslandScene {
 namespace {
@@ -80,6 +83,16 @@ TEST_F(IslandSelectBuilderTest, TheScreenIsHiddenUntilPushedAndItsPriceButtonAns
     ASSERT_TRUE(view->btnPurchase->gameObject().activeInHierarchy());
     EXPECT_EQ(view->btnPurchase->text(), "300");
     EXPECT_EQ(view->btnEnter->text(), "text:common_btn_enter");
+    // The dots' pictures in the screen's colours, the centred island's active.
+    const Engine::Color active = Widgets::ToColor(Colors::GetGeneralColor("primary_blue", "300"));
+    const Engine::Color inactive = Widgets::ToColor(Colors::GetGeneralColor("black_alpha", "100"));
+    ASSERT_EQ(view->pageIndicator->CellCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const Engine::Color dot = view->pageIndicator->Cell(i)->image->color();
+        const Engine::Color& want = i == 2 ? active : inactive;
+        EXPECT_NEAR(dot.r, want.r, 1e-3) << i;
+        EXPECT_NEAR(dot.a, want.a, 1e-3) << i;
+    }
 
     const Engine::Vector2 price = Centre(*view->btnPurchase);
     UiKit::EventSystem::Current().PointerDown(0, price);

@@ -2,8 +2,16 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/uikit/image.h"
 
 namespace Mirelo::IslandScene {
+
+void PageIndicatorCell::SetColor(uint32_t color) {
+    _color = color;
+    if (UiKit::Image* dot = image.Get())
+        dot->SetColor(Engine::Color(float(color >> 16 & 0xFF) / 255, float(color >> 8 & 0xFF) / 255,
+                                    float(color & 0xFF) / 255, float(color >> 24) / 255));
+}
 
 void PageIndicator::Setup(int itemAmount, int selectedItemIndex) {
     Clear();

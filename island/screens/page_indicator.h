@@ -14,14 +14,21 @@
 #include "platform/rx/observable.h"
 #include "platform/rx/subject.h"
 
+namespace UiKit {
+class Image;
+}
+
 namespace Mirelo::IslandScene {
 
 class PageIndicatorCell : public Engine::Component {
   public:
+    // The dot's picture, set in the template; it takes the cell's colour.
+    Engine::Ref<UiKit::Image> image;
+
     void SetIndex(int index) { _index = index; }
     int index() const { return _index; }
     // Packed 0xAARRGGBB.
-    void SetColor(uint32_t color) { _color = color; }
+    void SetColor(uint32_t color);
     uint32_t color() const { return _color; }
     void OnPointerClick() { _cellDidClickSubject.OnNext(_index); }
     Rx::Observable<int> CellDidClick() const { return _cellDidClickSubject; }
