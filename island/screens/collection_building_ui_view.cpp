@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/events/analytics_event_extension.h"
+#include "island/screens/collection_share.h"
 #include "island/screens/island_ui_view.h"
 #include "island/world/buildings_controller.h"
 #include "island/world/island_camera_controller.h"
@@ -248,34 +248,9 @@ void CollectionBuildingUIView::Share() {
     IslandCameraController* camera = islandCameraController.Get();
     UiKit::RectTransform* frame = rootImageIsland.Get();
     if (!model || !camera || !frame) return;
-    std::shared_ptr<Gfx::Texture2D> picture;
-    try {
-        picture = camera->TakeScreenshot(*frame, true);
-    } catch (...) {
-        Engine::Log::Exception(std::current_exception(), std::string(kPrefix) + "share picture");
-    }
-    if (!picture) return;
-    auto modelRef = Engine::Ref<CollectionBuildingUIViewModel>(model);
-    const std::string subhead = _buildingName;
     ZtText* description = textDescription.Get();
-    const std::string text = description ? description->text() : std::string();
-    // A failed share is logged; the button keeps working.
-    _shares.Add(model->SaveShareScreenshot(std::move(picture))
-                    .Take(1)
-                    .ObserveOnMainThread()
-                    .SelectMany([modelRef, subhead, text](const Rx::Unit&) {
-                        Events::AnalyticsEventExtension::Log("component_action",
-                                                             {{"type", "btn"},
-                                                              {"user_action", "click"},
-                                                              {"app_action", "share_building"},
-                                                              {"location", "island"}});
-                        auto* m = modelRef.Get();
-                        return m ? m->ShareImage(subhead, text) : Rx::Empty<Rx::Unit>();
-                    })
-                    .Subscribe([](const Rx::Unit&) {},
-                               [](const Rx::Error& error) {
-                                   Engine::Log::Exception(error, std::string(kPrefix) + "share");
-                               }));
+    _shares.Add(ShareFramedIsland(*model, *camera, *frame, "share_building", _buildingName,
+                                  description ? description->text() : std::string(), kPrefix));
 }
 
 void CollectionBuildingUIView::PopPages(int count) {

@@ -6,8 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "foundation/save_system/persistence_paths.h"
 #include "island/screens/collection_test_fixture.h"
 #include "island/screens/collection_ui_view_model.h"
+#include "island/world/island_camera_controller.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/scene/camera.h"
 #include "platform/uikit/text_component.h"
 #include "ui/navigation/navigation_stack.h"
 #include "ui/navigation/navigation_test_support.h"
@@ -150,6 +156,49 @@ TEST_F(BuildingPage, AFailedUpgradeKeepsThePageAndPagingWorksAgain) {
     page->ShowPrevious();
     Frames(2);
     EXPECT_EQ(ShownId(), 1);
+}
+
+// Share renders the island, so it needs a GL device.
+struct BuildingShare : BuildingPage {
+    static void SetUpTestSuite() {
+        s_device = std::make_unique<Gfx::Device>(
+            Gfx::DeviceOptions{.screenWidth = 400, .screenHeight = 800});
+    }
+    static void TearDownTestSuite() { s_device.reset(); }
+    static inline std::unique_ptr<Gfx::Device> s_device;
+
+    BuildingShare() {
+        SaveSystem::PersistencePaths::SetTemporaryCachePath(folder + "/cache");
+        auto& cameraObject = Engine::GameObject::Create("IslandCamera");
+        cameraObject.transform().SetPosition({0, 0, -10});
+        cameraObject.AddComponent<Gfx::Camera>();
+        page->islandCameraController =
+            &cameraObject.AddComponent<IslandCameraController>(container);
+        auto& frame = Child("Island picture", page->gameObject());
+        UiKit::RectTransform::Of(frame)->SetSizeDelta({120, 80});
+        page->rootImageIsland = UiKit::RectTransform::Of(frame);
+        Frames(2);
+    }
+};
+
+TEST_F(BuildingShare, TheFramedIslandIsSharedWithTheBuildingsTextsAndTheClickLogged) {
+    Push(1);
+    const std::string description = page->textDescription->text();
+    page->Share();
+    Frames(10);
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].value("subhead", std::string()), "text:building_1_name");
+    EXPECT_EQ(shares[0].value("description", std::string()), description);
+    EXPECT_EQ(shares[0].value("imageUri", std::string()), folder + "/cache/share.png");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/cache/share.png"));
+    EXPECT_EQ(Logged("component_action"), 1u);
+    EXPECT_EQ(analytics.back().parameters.at("app_action"), "share_building");
+
+    // Without a camera nothing is photographed, so nothing is shared.
+    page->islandCameraController = nullptr;
+    page->Share();
+    Frames(10);
+    EXPECT_EQ(shares.size(), 1u);
 }
 
 TEST(CollectionSwipes, OnlyNearlyHorizontalSwipesPage) {

@@ -1,7 +1,7 @@
 #include "island/screens/collection_inhabitant_ui_view.h"
 
-#include "foundation/events/analytics_event_extension.h"
 #include "island/screens/collection_building_ui_view.h"
+#include "island/screens/collection_share.h"
 #include "island/world/island_camera_controller.h"
 #include "platform/engine/log.h"
 #include "platform/input/finger.h"
@@ -140,35 +140,11 @@ void CollectionInhabitantUIView::Share() {
     UiKit::RectTransform* area =
         background ? UiKit::RectTransform::Of(background->gameObject()) : nullptr;
     if (!model || !camera || !area) return;
-    std::shared_ptr<Gfx::Texture2D> picture;
-    try {
-        picture = camera->TakeScreenshot(*area, true);
-    } catch (...) {
-        Engine::Log::Exception(std::current_exception(), std::string(kPrefix) + "share picture");
-    }
-    if (!picture) return;
-    auto modelRef = Engine::Ref<CollectionInhabitantUIViewModel>(model);
     ZtText* name = textName.Get();
     ZtText* description = textDescription.Get();
-    const std::string subhead = name ? name->text() : std::string();
-    const std::string text = description ? description->text() : std::string();
-    // A failed share is logged; the button keeps working.
-    _shares.Add(model->SaveShareScreenshot(std::move(picture))
-                    .Take(1)
-                    .ObserveOnMainThread()
-                    .SelectMany([modelRef, subhead, text](const Rx::Unit&) {
-                        Events::AnalyticsEventExtension::Log("component_action",
-                                                             {{"type", "btn"},
-                                                              {"user_action", "click"},
-                                                              {"app_action", "share_inhabitant"},
-                                                              {"location", "island"}});
-                        auto* m = modelRef.Get();
-                        return m ? m->ShareImage(subhead, text) : Rx::Empty<Rx::Unit>();
-                    })
-                    .Subscribe([](const Rx::Unit&) {},
-                               [](const Rx::Error& error) {
-                                   Engine::Log::Exception(error, std::string(kPrefix) + "share");
-                               }));
+    _shares.Add(ShareFramedIsland(*model, *camera, *area, "share_inhabitant",
+                                  name ? name->text() : std::string(),
+                                  description ? description->text() : std::string(), kPrefix));
 }
 
 void CollectionInhabitantUIView::ResignFocus(bool isPopped) {

@@ -1,6 +1,6 @@
 // Test fixture of the collection pages: the island services' fixture whose
 // host also gives texts ("text:" + key), records each "DIALOG" request and
-// answers it with `confirm`, and answers "NETWORK" requests with the mock
+// answers it with `confirm`, confirms each "SHARE" request, and answers "NETWORK" requests with the mock
 // server unless a status is scripted for the uri or the uri is held (its
 // answers wait until Release). Island 1 is current with a record where
 // building 1 is at level 1 of 3 with 2 parts and building 2 unbuilt; the
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host_link/dialogs/dialog_manager.h"
+#include "host_link/dialogs/share_manager.h"
 #include "island/services/island_service_test_fixture.h"
 #include "platform/json/json.h"
 #include "ui/screen/screen_aspect_manager.h"
@@ -28,15 +29,21 @@ struct CollectionFixture : IslandServiceFixture {
     std::map<std::string, int> statuses;
     std::string heldUri;
     std::vector<std::pair<std::string, std::string>> held;
+    // The "SHARE" requests' payloads; each is confirmed at once.
+    std::vector<Json::Value> shares;
 
     CollectionFixture() {
         LocalizationManager::Register(container);
         ScreenAspectManager::Register(container);
         container.Register<Utility::DialogManager>(
             [this] { return std::make_shared<Utility::DialogManager>(*requests); });
+        container.Register<Utility::ShareManager>(
+            [this] { return std::make_shared<Utility::ShareManager>(*requests); });
         bridge->Respond([this](const Java::RecordedCall& call) -> std::optional<Java::Value> {
             if (call.method == "getText")
                 return Java::Value("text:" + call.args.at(0).Get<std::string>());
+            if (call.method == "getLocalizedDateString")
+                return Java::Value("date:" + std::to_string(call.args.at(0).Get<int64_t>()));
             if (call.method == "sendRequest") OnRequest(call);
             return std::nullopt;
         });
@@ -89,6 +96,11 @@ struct CollectionFixture : IslandServiceFixture {
             Json::Value reply = Json::Value::object();
             reply["confirm"] = confirm;
             api.Call("receiveResponse", guid, Json::Dump(reply));
+            return;
+        }
+        if (name == "SHARE") {
+            shares.push_back(Json::Parse(payload));
+            api.Call("receiveResponse", guid, std::string(R"({"confirm":true})"));
             return;
         }
         if (name != "NETWORK") return;

@@ -76,6 +76,8 @@ class UIDevelopmentShareViewModel : public UIShareImageViewModel {
     // today's date as footer; one unit once the host's share sheet has
     // answered, its error otherwise.
     Rx::Observable<Rx::Unit> ShareImage(const std::string& subhead, const std::string& description);
+    // Where the sharing page's services (its event bus) come from.
+    DIContainer& services() const { return container(); }
 
   protected:
     bool _saveJPG() const override { return false; }
