@@ -5,8 +5,18 @@
 // one T. The layout helpers place a rect at a top-left pivot and anchors.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 
+namespace Assets {
+class ObjectTemplate;
+}
+namespace Engine {
+class Transform;
+}
 namespace UiKit {
 class RectTransform;
 }
@@ -41,6 +51,27 @@ struct DiaryLayout {
     static void MirrorToTopRight(UiKit::RectTransform& rect);
     // A created view under its parent: pivot and anchors (0, 1), scale 1.
     static void Adopt(UiKit::RectTransform& rect);
+
+    // A view of type T made from `source` under `parent` and adopted; null,
+    // logged under `logPrefix`, when the template is missing, fails or lacks
+    // the view.
+    template <class T>
+    static T* Create(const std::shared_ptr<Assets::ObjectTemplate>& source,
+                     Engine::Transform& parent, const std::string& logPrefix) {
+        Engine::GameObject* object = Instantiate(source, parent, logPrefix);
+        if (!object) return nullptr;
+        if (T* view = object->GetComponent<T>()) return view;
+        LacksView(*object, source, logPrefix);
+        return nullptr;
+    }
+
+  private:
+    static Engine::GameObject* Instantiate(const std::shared_ptr<Assets::ObjectTemplate>& source,
+                                           Engine::Transform& parent, const std::string& logPrefix);
+    // Destroys the object when it lacks the view.
+    static void LacksView(Engine::GameObject& object,
+                          const std::shared_ptr<Assets::ObjectTemplate>& source,
+                          const std::string& logPrefix);
 };
 
 }  // namespace Mirelo::IslandScene

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/assets/object_template.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
@@ -66,6 +67,30 @@ void DiaryLayout::Adopt(UiKit::RectTransform& rect) {
     rect.SetPivot({0, 1});
     rect.SetAnchors({0, 1}, {0, 1});
     rect.transform().SetLocalScale({1, 1, 1});
+}
+
+Engine::GameObject* DiaryLayout::Instantiate(const std::shared_ptr<Assets::ObjectTemplate>& source,
+                                             Engine::Transform& parent,
+                                             const std::string& logPrefix) {
+    if (!source) {
+        Engine::Log::Error(logPrefix + "no template for a diary view");
+        return nullptr;
+    }
+    try {
+        Engine::GameObject& object = source->Instantiate(&parent);
+        if (UiKit::RectTransform* rect = UiKit::RectTransform::Of(object)) Adopt(*rect);
+        return &object;
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), logPrefix + "template " + source->name());
+    }
+    return nullptr;
+}
+
+void DiaryLayout::LacksView(Engine::GameObject& object,
+                            const std::shared_ptr<Assets::ObjectTemplate>& source,
+                            const std::string& logPrefix) {
+    Engine::Log::Error(logPrefix + "template " + source->name() + " lacks its diary view");
+    Engine::Object::Destroy(object);
 }
 
 DiaryLocalizedView::DiaryLocalizedView() = default;
@@ -184,8 +209,8 @@ void DiaryListGroupInhabitantView::SetData(const DiaryListGroupData& group) {
         if (ZtText* t = textName.Get()) t->SetTextByKey("island_build_unknown");
     }
     if (avatar) avatar->SetSprite(group.avatar());
-    const std::string progress = std::to_string(group.unlockedPageCount()) + "/" +
-                                 std::to_string(group.totalPageCount());
+    const std::string progress =
+        std::to_string(group.unlockedPageCount()) + "/" + std::to_string(group.totalPageCount());
     std::string text;
     if (LocalizationManager* localization = Localization())
         text = localization->GetLocalizedStringWithArguments("island_diary_progress",

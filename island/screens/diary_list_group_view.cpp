@@ -14,29 +14,6 @@ namespace {
 
 constexpr const char* kPrefix = "[DiaryListGroupView :] ";
 
-// A view of type T made from `source` under `parent`; null (logged) when the
-// template is missing or lacks the view.
-template <class T>
-T* Create(const std::shared_ptr<Assets::ObjectTemplate>& source, Engine::Transform& parent) {
-    if (!source) {
-        Engine::Log::Error(std::string(kPrefix) + "no template for a diary view");
-        return nullptr;
-    }
-    try {
-        Engine::GameObject& object = source->Instantiate(&parent);
-        if (UiKit::RectTransform* rect = UiKit::RectTransform::Of(object))
-            DiaryLayout::Adopt(*rect);
-        if (T* view = object.GetComponent<T>()) return view;
-        Engine::Log::Error(std::string(kPrefix) + "template " + source->name() +
-                           " lacks its diary view");
-        Engine::Object::Destroy(object);
-    } catch (...) {
-        Engine::Log::Exception(std::current_exception(),
-                               std::string(kPrefix) + "template " + source->name());
-    }
-    return nullptr;
-}
-
 UiKit::RectTransform* RectOf(Engine::Component& component) {
     return UiKit::RectTransform::Of(component.gameObject());
 }
@@ -53,13 +30,17 @@ DiaryListGroupItemView* DiaryListGroupView::TakeItem(bool unlocked) {
             return item;
         }
     }
-    if (unlocked) return Create<DiaryListGroupUnlockedItemView>(unlockedItemTemplate, transform());
-    return Create<DiaryListGroupLockedItemView>(lockedItemTemplate, transform());
+    if (unlocked)
+        return DiaryLayout::Create<DiaryListGroupUnlockedItemView>(unlockedItemTemplate,
+                                                                   transform(), kPrefix);
+    return DiaryLayout::Create<DiaryListGroupLockedItemView>(lockedItemTemplate, transform(),
+                                                             kPrefix);
 }
 
 void DiaryListGroupView::SetData(const DiaryListGroupData& group) {
     if (!_inhabitantView)
-        _inhabitantView = Create<DiaryListGroupInhabitantView>(inhabitantItemTemplate, transform());
+        _inhabitantView = DiaryLayout::Create<DiaryListGroupInhabitantView>(inhabitantItemTemplate,
+                                                                            transform(), kPrefix);
     if (DiaryListGroupInhabitantView* header = _inhabitantView.Get()) {
         header->islandId = islandId;
         header->SetData(group);

@@ -17,27 +17,6 @@ namespace {
 
 constexpr const char* kPrefix = "[DiaryListView :] ";
 
-template <class T>
-T* Create(const std::shared_ptr<Assets::ObjectTemplate>& source, Engine::Transform& parent) {
-    if (!source) {
-        Engine::Log::Error(std::string(kPrefix) + "no template for a diary view");
-        return nullptr;
-    }
-    try {
-        Engine::GameObject& object = source->Instantiate(&parent);
-        if (UiKit::RectTransform* rect = UiKit::RectTransform::Of(object))
-            DiaryLayout::Adopt(*rect);
-        if (T* view = object.GetComponent<T>()) return view;
-        Engine::Log::Error(std::string(kPrefix) + "template " + source->name() +
-                           " lacks its diary view");
-        Engine::Object::Destroy(object);
-    } catch (...) {
-        Engine::Log::Exception(std::current_exception(),
-                               std::string(kPrefix) + "template " + source->name());
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void DiaryListTitleView::SetData() {
@@ -83,7 +62,8 @@ void DiaryListView::SetData(const Groups& groups) {
     ReleaseData();
     UiKit::RectTransform* parent = root.Get();
     Engine::Transform& under = parent ? parent->transform() : transform();
-    if (!_titleView) _titleView = Create<DiaryListTitleView>(titleTemplate, under);
+    if (!_titleView)
+        _titleView = DiaryLayout::Create<DiaryListTitleView>(titleTemplate, under, kPrefix);
     if (DiaryListTitleView* title = _titleView.Get()) title->SetData();
     for (const auto& group : groups) {
         if (!group) continue;
@@ -95,7 +75,7 @@ void DiaryListView::SetData(const Groups& groups) {
         if (view)
             view->gameObject().SetActive(true);
         else
-            view = Create<DiaryListGroupView>(groupTemplate, under);
+            view = DiaryLayout::Create<DiaryListGroupView>(groupTemplate, under, kPrefix);
         if (!view) continue;
         _activeGroups.emplace_back(view);
         view->islandId = islandId;
