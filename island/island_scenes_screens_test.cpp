@@ -23,6 +23,7 @@
 #include "island/services/island_service_test_fixture.h"
 #include "island/story/dialogue_ui_view.h"
 #include "island/story/stories_controller.h"
+#include "island/story/story_nodes.h"
 #include "island/world/island_camera_controller.h"
 #include "platform/engine/world.h"
 #include "platform/uikit/event_system.h"
@@ -123,6 +124,13 @@ void ExpectSceneWired(IslandUIView& view, bool synced) {
     ASSERT_TRUE(view.storiesController.Get());
     EXPECT_EQ(view.storiesController->dialogueUIViewModel.Get(), view.dialogueUIView->viewModel());
     EXPECT_EQ(view.storiesController->isStoryCanBeTriggered(), synced);
+    // The tutorial story is the scene's, told by the island's first resident.
+    IslandUIViewModel* model = view.viewModel();
+    ASSERT_TRUE(model && model->storyTutorial && model->Island().Value());
+    auto* line = dynamic_cast<StoryEditor::Nodes::DialogueNode*>(
+        model->storyTutorial->GetStoryNodeById(model->storyTutorial->StartNodeId()));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->inhabitant, model->Island().Value()->inhabitants.front());
     ASSERT_TRUE(view.collectionUIView.Get());
     EXPECT_TRUE(view.collectionUIView->collectionBuildingUIView.Get());
     EXPECT_TRUE(view.collectionUIView->collectionInhabitantUIView.Get());

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/container/di_container.h"
+#include "foundation/data/story_graph.h"
 #include "island/screens/collection_ui_view.h"
 #include "island/screens/diary_ui_view.h"
 #include "island/screens/icon_button.h"
@@ -20,6 +21,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/assets/object_template.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/template_registry.h"
 #include "platform/uikit/canvas.h"
@@ -439,6 +441,29 @@ OfflineTipsAnimator& BuildSyncIndicator(IslandUIView& island, Engine::GameObject
     return tips;
 }
 
+// The story the island's first tutorial tells through the dialogue: two
+// lines of the narrator, told once and never posted (gid 0 is no story of
+// the server's).
+constexpr const char* kTutorialStory = R"({
+  "fields": {"storyGid": 0, "islandId": 1, "startNodeId": 0},
+  "nextNodeId": 2,
+  "nodes": [
+    {"id": 0, "type": "DialogueNode", "position": [0, 0],
+     "fields": {"dialogueKey": "island_tutorial_story_0"}},
+    {"id": 1, "type": "DialogueNode", "position": [240, 0],
+     "fields": {"dialogueKey": "island_tutorial_story_1"}}],
+  "connections": [{"from": 0, "output": "exit", "to": 1, "input": "enter"}]
+})";
+
+std::shared_ptr<StoryEditor::StoryGraph> TutorialStory() {
+    try {
+        return StoryEditor::StoryGraph::Load(kTutorialStory, "IslandTutorialStory");
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[IslandScreens :] tutorial story");
+        return nullptr;
+    }
+}
+
 // A rect of the HUD anchored at a corner or edge of the screen.
 UiKit::RectTransform& Anchored(const std::string& name, Engine::Transform& hud,
                                Engine::Vector2 anchor, Engine::Vector2 size,
@@ -517,6 +542,8 @@ IslandScreens::Parts IslandScreens::Build(Engine::Scene& scene, IslandUIView& is
         parts.offlineTips = &BuildSyncIndicator(islandUIView, *hud, container);
     }
 
+    if (IslandUIViewModel* model = islandUIView.viewModel(); model && !model->storyTutorial)
+        model->storyTutorial = TutorialStory();
     islandUIView.dialogueUIView = parts.dialogue;
     islandUIView.storiesController = parts.stories;
     islandUIView.collectionUIView = parts.collection;

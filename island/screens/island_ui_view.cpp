@@ -183,6 +183,7 @@ void IslandUIView::CreateIslandInstance(const Data::IslandData& island) {
     if (WeeklyReviewUIView* review = weeklyReviewUIView.Get())
         review->PlaceIslandForReview(*theme, island.id);
     WireShareTrigger(*theme);
+    BindTutorialStory(island);
     // Triggers stay off until the first sync has answered.
     if (steps.setStoryCanBeTriggered) steps.setStoryCanBeTriggered(false);
     IslandUIViewModel* model = viewModel();

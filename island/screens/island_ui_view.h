@@ -209,6 +209,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void UpdateWorld(const SaveSystem::IslandSaveData* record);
     void CloseSyncIndicator();
     void UpdateHud();
+    // The scene's tutorial story told by a resident of `island`.
+    void BindTutorialStory(const Data::IslandData& island);
     // Reconnect button and offline display; started with the screen.
     void StartSyncWiring();
     void UpdateSyncUI();

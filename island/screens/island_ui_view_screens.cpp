@@ -4,6 +4,7 @@
 #include "island/screens/diary_ui_view.h"
 #include "island/screens/island_ui_view.h"
 #include "island/story/stories_controller.h"
+#include "island/story/story_nodes.h"
 #include "island/world/island_camera_controller.h"
 #include "ui/navigation/stack_root_element_extensions.h"
 
@@ -39,6 +40,16 @@ void IslandUIView::AttachScreens() {
             if (view->steps.updateStoryViews)
                 view->steps.updateStoryViews(model->IslandStatus().Value().get());
         }));
+}
+
+void IslandUIView::BindTutorialStory(const Data::IslandData& island) {
+    IslandUIViewModel* model = viewModel();
+    if (!model || !model->storyTutorial || island.inhabitants.empty()) return;
+    // The tutorial story has no speaker of its own: the island's first
+    // resident tells it.
+    for (NodeGraph::Node* node : model->storyTutorial->nodes())
+        if (auto* line = dynamic_cast<StoryEditor::Nodes::DialogueNode*>(node))
+            if (!line->inhabitant) line->inhabitant = island.inhabitants.front();
 }
 
 void IslandUIView::OpenDiary() {
