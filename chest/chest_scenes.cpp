@@ -9,6 +9,8 @@
 #include "chest/reward/chest.h"
 #include "chest/reward/chest_reward_result_router.h"
 #include "chest/reward/chest_reward_router.h"
+#include "chest/reward/chest_reward_ui_component_state.h"
+#include "chest/reward/chest_reward_view_animator.h"
 #include "chest/reward/reward_card_big.h"
 #include "chest/reward/reward_card_small.h"
 #include "chest/scene/chest_common_ui_view.h"
@@ -217,7 +219,13 @@ RewardCardBig& BigCard(const std::string& name, Engine::Transform* parent) {
 }
 
 void BuildRewardScreen(Engine::GameObject& root, DIContainer& c) {
-    ScreenRoot(root);
+    // Its animations go through its own states, which its delegate follows.
+    Stretch(root.AddComponent<UiKit::RectTransform>());
+    root.AddComponent<UiKit::CanvasGroup>();
+    root.AddComponent<UIComponent>(c).SetStateType<ChestRewardUIComponentState>();
+    root.AddComponent<ChestRewardViewAnimator>();
+    root.AddComponent<ChestRewardUIAnimatorDelegate>();
+    root.SetActive(false);
     Engine::Transform* t = &root.transform();
     auto& view = root.AddComponent<ChestRewardUIView>();
 

@@ -4,6 +4,7 @@
 
 #include "chest/music/chest_music_player.h"
 #include "chest/reward/chest.h"
+#include "chest/reward/chest_reward_ui_component_state.h"
 #include "chest/reward/reward_card_big.h"
 #include "chest/services/building_reward_item_data.h"
 #include "chest/services/diary_reward_item_data.h"
@@ -194,7 +195,8 @@ void ChestRewardUIView::PresentReward(const std::shared_ptr<IRewardItemData>& re
     }
     if (Chest* c = chest.Get()) c->NextCard();
     Engine::Ref<BuildingProgressbar> barRef = progressbar;
-    Rx::Observable<int> played = animator ? animator->Play(3) : Rx::Return(3);
+    const int nextCard = ChestRewardUIComponentState::NextCard->rawValue();
+    Rx::Observable<int> played = animator ? animator->Play(nextCard) : Rx::Return(nextCard);
     Engine::Ref<ChestRewardUIView> self(*this);
     Rx::AddTo(played.Take(1).Subscribe([self, barRef](int) {
         BuildingProgressbar* b = barRef.Get();
