@@ -3,6 +3,9 @@
 #include "core/container/di_container.h"
 #include "island/screens/island_popups.h"
 #include "island/screens/island_screens.h"
+#include "island/screens/island_select_ui_view.h"
+#include "island/screens/island_select_ui_view_builder.h"
+#include "island/screens/island_switch_button_builder.h"
 #include "island/screens/island_ui_view.h"
 #include "island/story/story_nodes.h"
 #include "island/world/buildings_controller.h"
@@ -55,6 +58,13 @@ void IslandScenes::Register(DIContainer* container) {
         IslandScreens::Build(scene, view, world,
                              parts.uiRoot ? &parts.uiRoot->gameObject() : nullptr, c);
         IslandPopups::Build(scene, view, c);
+        view.islandSelectUIView = &IslandSelectUIViewBuilder::Build(scene, c);
+        if (parts.uiRoot) {
+            const auto hud = IslandSwitchButtonBuilder::Build(parts.uiRoot->gameObject(), c);
+            view.btnSwitchIsland = hud.button;
+            view.textIslandName = hud.islandName;
+            view.imageLocationTransform = hud.location;
+        }
     });
 }
 
@@ -62,6 +72,7 @@ void IslandScenes::Unregister() {
     Engine::SceneRegistry::Unregister("Island");
     IslandTemplate::Unregister();
     IslandScreens::UnregisterTemplates();
+    IslandSelectUIViewBuilder::UnregisterTemplates();
 }
 
 }  // namespace Mirelo::IslandScene

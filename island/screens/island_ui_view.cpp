@@ -12,6 +12,7 @@
 #include "ui/navigation/global_navigation_stack.h"
 #include "ui/navigation/navigation_stack.h"
 #include "ui/navigation/stack_root_element_extensions.h"
+#include "ui/screen/color_scheme.h"
 #include "ui/text/localization_manager.h"
 #include "ui/theme/colors.h"
 
@@ -36,6 +37,7 @@ void IslandUIView::Start() {
     AttachPopups();
     AttachTutorials();
     AttachScreens();
+    AttachIslandSelect();
 
     try {
         _disposables.Add(model->BuildingWillUpgrade().ObserveOnMainThread().Subscribe(
@@ -184,6 +186,14 @@ void IslandUIView::CreateIslandInstance(const Data::IslandData& island) {
         review->PlaceIslandForReview(*theme, island.id);
     WireShareTrigger(*theme);
     BindTutorialStory(island);
+    if (ZtText* name = textIslandName.Get()) {
+        // A name the host cannot give must not keep the island off screen.
+        try {
+            name->SetTextByKey(island.GetNameKey());
+        } catch (...) {
+            Engine::Log::Exception(std::current_exception(), "[IslandUIView :] island name");
+        }
+    }
     // Triggers stay off until the first sync has answered.
     if (steps.setStoryCanBeTriggered) steps.setStoryCanBeTriggered(false);
     IslandUIViewModel* model = viewModel();
@@ -481,6 +491,14 @@ void IslandUIView::UpdateHud() {
         button->SetIconColor(Colors::GetGeneralColor("secondary_gray", "700"));
         button->SetNotificationColor(Colors::GetGeneralColor("primary_blue", "700"));
         button->SetBorderColor(Colors::GetIslandColor(islandId, "btnoutline"));
+    }
+    if (ZtTextButton* switchIsland = btnSwitchIsland.Get()) {
+        const Engine::Color white =
+            ColorScheme::ToColor(Colors::GetGeneralColor("white_alpha", "1000"));
+        switchIsland->SetButtonColor(white);
+        switchIsland->SetTextColor(white);
+        switchIsland->SetBackgroundColor(
+            ColorScheme::ToColor(Colors::GetIslandColor(islandId, "primarylight")));
     }
     if (IconButton* diary = btnDiary.Get()) {
         diary->ToggleNotificationIcon(false);

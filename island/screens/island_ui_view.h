@@ -99,6 +99,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Engine::Ref<ZtButton> btnClose;
     Engine::Ref<ZtButton> btnShare;
     Engine::Ref<ZtTextButton> btnSwitchIsland;
+    // The island's name, and the location icon beside it.
+    Engine::Ref<ZtText> textIslandName;
+    Engine::Ref<Engine::Transform> imageLocationTransform;
     Engine::Ref<UserGemAmount> userGemAmount;
     // The island select screen; the island tutorial opens it itself.
     Engine::Ref<IslandSelectUIView> islandSelectUIView;
@@ -164,6 +167,10 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The diary button: the loaded island's diaries pushed on this screen's
     // stack.
     void OpenDiary();
+    // The switch-island button: the island select screen prepared on the
+    // island of the current record (the loaded one without a record), pushed
+    // on this screen's stack, then its opening sync.
+    void OpenIslandSelect();
 
     // The sync routine: reconnect button hidden and story triggers off, the
     // indicator's syncing part, the island marked current on the server (the
@@ -199,6 +206,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The stories controller's steps, the diary button and the camera's
     // capture mode.
     void AttachScreens();
+    // The switch-island button and the island select screen's requests.
+    void AttachIslandSelect();
     // The snapshot camera, from the share button or the island's trigger.
     void ShowShareCamera();
     void WireShareTrigger(IslandThemeView& theme);
@@ -229,6 +238,7 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     // The record steps still running; dropped with the island.
     Rx::CompositeDisposable _statusChains;
     Rx::SerialDisposable _reconnect;
+    Rx::SerialDisposable _islandSelectOpening;
     bool _isReconnecting = false;
 };
 

@@ -1,0 +1,188 @@
+// The Island scene's island select screen as its builder makes it, opened
+// from the island screen's switch-island button, on the store fixture with a
+// real server sync over the mock server (islands 1 and 2 owned, 1 current),
+// texts from the host ("text:" + key), content for islands 1 and 2 and the
+// placeholder pictures of all 14.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/preferences/player_prefs_manager.h"
+#include "core/state/store_test_fixture.h"
+#include "core/sync/sync_manager.h"
+#include "foundation/save_system/user_save_data.h"
+#include "host_link/dialogs/dialog_manager.h"
+#include "island/island_scenes.h"
+#include "island/island_services.h"
+#include "island/screens/island_select_ui_view.h"
+#include "island/screens/island_ui_view.h"
+#include "platform/engine/world.h"
+#include "platform/rx/composite_disposable.h"
+#include "platform/uikit/event_system.h"
+#include "ui/navigation/stack_element_extensions.h"
+#include "ui/scenes/scene_manager.h"
+#include "ui/scenes/scene_services.h"
+#include "ui/screen/screen_aspect_manager.h"
+#include "ui/text/font_manager.h"
+#include "ui/text/localization_manager.h"
+
+namespace Mirelo::IslandScene {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+struct IslandSceneSelect : Mirelo::Testing::StoreFixture {
+    Async::Task<> scenes;
+    std::vector<std::string> journal;
+    Rx::CompositeDisposable watching;
+
+    IslandSceneSelect() {
+        WriteIsland(1);
+        WriteIsland(2);
+        for (int id = 3; id <= 14; ++id)
+            WritePlaceholder(id);
+        SceneServices::Register(container);
+        LocalizationManager::Register(container);
+        Utility::FontManager::Register(container);
+        ScreenAspectManager::Register(container);
+        IslandServices::RegisterBuildingManager(container);
+        IslandServices::RegisterInhabitantManager(container);
+        IslandServices::RegisterStoryManager(container);
+        container.Register<PlayerPrefsManager>(
+            [] { return std::make_shared<PlayerPrefsManager>(); });
+        container.Register<Utility::DialogManager>(
+            [this] { return std::make_shared<Utility::DialogManager>(*requests); });
+        container.Register<SyncManager>(
+            [this] { return std::make_shared<SyncManager>(*apiProvider, container); });
+        onHostCall = [](const Java::RecordedCall& call) -> std::optional<Java::Value> {
+            if (call.method == "getText")
+                return Java::Value("text:" + call.args.at(0).Get<std::string>());
+            return std::nullopt;
+        };
+        IslandScenes::Register(&container);
+        Engine::World::Current().CreateScene("Main");
+        for (const auto* name :
+             {&Events::EventNames::IslandWillChange, &Events::EventNames::IslandDidChange})
+            watching.Add(Events::EventStoreReactiveExtensions::SubscribeEvent(*events, *name)
+                             .Subscribe([this](const Events::Event& e) {
+                                 journal.push_back(e.name.value);
+                             }));
+    }
+    ~IslandSceneSelect() override {
+        watching.Dispose();
+        for (Engine::Scene* scene : Engine::World::Current().GetLoadedScenes())
+            Engine::World::Current().UnloadSceneAsync(*scene);
+        Frame();
+        IslandScenes::Unregister();
+    }
+
+    // The user on island 1 with island 2 owned too, both seen before.
+    void SaveUser() {
+        auto user = std::make_shared<SaveSystem::UserSaveData>(kUserId);
+        user->unlockedIslandIds = {1, 2};
+        user->unlockedIslandCreatedTime = {kNow - 30 * kDay, kNow - 10 * kDay};
+        user->seenIslandIds = {1, 2};
+        user->currentIslandId = 1;
+        ASSERT_TRUE(Run(users().Update(user)).completed);
+    }
+    IslandUIView* Enter() {
+        scenes = container.GetObject<SceneManager>()->SwitchScene(MireloScene::Island);
+        Step(200);
+        return Engine::FindObjectOfType<IslandUIView>();
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            Frame(0.05);
+    }
+    static bool OnStack(IslandSelectUIView* element) {
+        return Navigation::CurrentNavigationStack(
+                   Navigation::StackElementRef<Navigation::IStackElement>(element)) != nullptr;
+    }
+    static void Click(ZtButtonBase& button) {
+        UiKit::PointerEventData event;
+        event.pointerCurrentRaycast.gameObject = &button.gameObject();
+        event.pointerPress = &button.gameObject();
+        button.OnPointerDown(event);
+        button.OnPointerUp(event);
+    }
+    size_t Requests(const std::string& request) const {
+        const std::vector<std::string> all = NetworkRequests();
+        return size_t(std::count(all.begin(), all.end(), request));
+    }
+    // Entered, then the switch-island button tapped and the select screen's
+    // opening sync run.
+    IslandSelectUIView* OpenSelect(IslandUIView& view) {
+        EXPECT_TRUE(view.isReady());
+        IslandSelectUIView* select = view.islandSelectUIView.Get();
+        EXPECT_TRUE(select && view.btnSwitchIsland.Get());
+        if (!select || !view.btnSwitchIsland.Get()) return nullptr;
+        Click(*view.btnSwitchIsland);
+        Step(40);
+        return select;
+    }
+};
+
+TEST_F(IslandSceneSelect, TheSwitchIslandButtonOpensTheSelectScreenOnTheCurrentIsland) {
+    SaveUser();
+    IslandUIView* view = Enter();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->textIslandName->text(), "text:island_1_name");
+    IslandSelectUIView* select = OpenSelect(*view);
+    ASSERT_TRUE(select);
+
+    EXPECT_TRUE(OnStack(select));
+    EXPECT_TRUE(select->isViewOpened());
+    EXPECT_FALSE(view->isViewOpened()) << "covered by the select screen";
+    EXPECT_EQ(select->selectedIndex(), 0);
+    EXPECT_EQ(select->nameKey(), "island_1_name");
+    EXPECT_TRUE(select->isSynchronizeAnimFinish()) << "the opening sync has answered";
+    EXPECT_FALSE(select->isEnterShown()) << "island 1 is the one loaded";
+    EXPECT_EQ(select->items().size(), 14u);
+
+    // Closed without a change: the island screen comes back and plays the
+    // island's sync, which marks island 1 current on the server again.
+    const size_t marks = Requests("PUT /islands/1/mark_as_current");
+    Click(*select->btnClose);
+    Step(40);
+    EXPECT_FALSE(OnStack(select));
+    EXPECT_TRUE(view->isViewOpened());
+    EXPECT_EQ(Requests("PUT /islands/1/mark_as_current"), marks + 1);
+    EXPECT_EQ(view->LastIslandID(), 1);
+}
+
+TEST_F(IslandSceneSelect, EnteringAnotherOwnedIslandLoadsIt) {
+    SaveUser();
+    IslandUIView* view = Enter();
+    ASSERT_TRUE(view);
+    IslandSelectUIView* select = OpenSelect(*view);
+    ASSERT_TRUE(select && OnStack(select));
+
+    select->islandSelectCarousel->SetIndex(1);
+    Step(20);
+    ASSERT_EQ(select->selectedIndex(), 1);
+    ASSERT_TRUE(select->isEnterShown()) << "island 2 is owned";
+    journal.clear();
+    Click(*select->btnEnter);
+    Step(60);
+    EXPECT_FALSE(OnStack(select));
+    EXPECT_THAT(journal, ElementsAre("IslandWillChange", "IslandDidChange"));
+    EXPECT_EQ(view->LastIslandID(), 2);
+    ASSERT_TRUE(islands().CurrentIsland().Value());
+    EXPECT_EQ(islands().CurrentIsland().Value()->id, 2);
+    EXPECT_EQ(view->textIslandName->text(), "text:island_2_name");
+    // The server's seen list is empty, so island 2 opens with its
+    // introduction, which stays for its full time when nobody taps.
+    EXPECT_TRUE(view->IsIntroduceShow);
+    Step(220);
+    EXPECT_TRUE(view->isReady());
+    EXPECT_TRUE(view->isViewOpened());
+}
+
+}  // namespace
+}  // namespace Mirelo::IslandScene
