@@ -1,5 +1,6 @@
 // The Island scene's island select screen as its builder makes it, opened
-// from the island screen's switch-island button, on the store fixture with a
+// from the island screen's switch-island button, and the island's
+// introduction with its state animator, on the store fixture with a
 // real server sync over the mock server (islands 1 and 2 owned, 1 current),
 // texts from the host ("text:" + key), content for islands 1 and 2 and the
 // placeholder pictures of all 14.
@@ -18,15 +19,19 @@
 #include "host_link/dialogs/dialog_manager.h"
 #include "island/island_scenes.h"
 #include "island/island_services.h"
+#include "island/screens/island_introduce_ui_view.h"
 #include "island/screens/island_select_ui_view.h"
 #include "island/screens/island_ui_view.h"
+#include "platform/anim/animation.h"
 #include "platform/engine/world.h"
 #include "platform/rx/composite_disposable.h"
+#include "platform/uikit/canvas_group.h"
 #include "platform/uikit/event_system.h"
 #include "ui/navigation/stack_element_extensions.h"
 #include "ui/scenes/scene_manager.h"
 #include "ui/scenes/scene_services.h"
 #include "ui/screen/screen_aspect_manager.h"
+#include "ui/states/default_ui_component_state.h"
 #include "ui/text/font_manager.h"
 #include "ui/text/localization_manager.h"
 
@@ -180,6 +185,73 @@ TEST_F(IslandSceneSelect, EnteringAnotherOwnedIslandLoadsIt) {
     // introduction, which stays for its full time when nobody taps.
     EXPECT_TRUE(view->IsIntroduceShow);
     Step(220);
+    EXPECT_TRUE(view->isReady());
+    EXPECT_TRUE(view->isViewOpened());
+}
+
+// Island 1 with its introduction's curves: the fade in over 0.5 s with the
+// header sliding into place, the fade out over 0.3 s.
+struct IslandSceneIntroduction : IslandSceneSelect {
+    IslandSceneIntroduction() {
+        WriteIsland(1, R"("introAnimData": {
+            "openCurves": [{"keys": [[0, 0, 0, 0], [0.5, 1, 0, 0]]},
+                           {"keys": [[0, -40, 0, 0], [0.5, 0, 0, 0]]},
+                           {"keys": [[0, 0, 0, 0], [0.5, 0, 0, 0]]}],
+            "closeCurves": [{"keys": [[0, 1, 0, 0], [0.3, 0, 0, 0]]},
+                            {"keys": [[0, 0, 0, 0], [0.3, -40, 0, 0]]},
+                            {"keys": [[0, 0, 0, 0], [0.3, 0, 0, 0]]}]})");
+    }
+};
+
+TEST_F(IslandSceneIntroduction, TheIntroductionPlaysItsOpenClipAndClosesOnATap) {
+    auto user = std::make_shared<SaveSystem::UserSaveData>(kUserId);
+    user->unlockedIslandIds = {1};
+    user->unlockedIslandCreatedTime = {kNow - 30 * kDay};
+    user->currentIslandId = 1;
+    ASSERT_TRUE(Run(users().Update(user)).completed);
+    scenes = container.GetObject<SceneManager>()->SwitchScene(MireloScene::Island);
+    Step(10);
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view && view->islandIntroduceUIView.Get());
+    IslandIntroduceUIView& intro = *view->islandIntroduceUIView;
+    ASSERT_TRUE(intro.uiRoot.Get());
+    Engine::GameObject& root = intro.uiRoot->gameObject();
+    auto* animation = root.GetComponent<Anim::Animation>();
+    auto* group = root.GetComponent<UiKit::CanvasGroup>();
+    ASSERT_TRUE(animation && group);
+
+    // Pushed 0.5 s after the call, it fades in once the canvas scales are
+    // known and stays up at its last frame.
+    bool openPlayed = false;
+    float lowest = 1;
+    for (int i = 0; i < 40; ++i) {
+        Frame(0.05);
+        openPlayed = openPlayed || animation->IsPlaying("open_1");
+        if (root.activeInHierarchy()) lowest = std::min(lowest, group->alpha());
+    }
+    EXPECT_TRUE(view->IsIntroduceShow);
+    EXPECT_TRUE(root.activeInHierarchy());
+    EXPECT_TRUE(openPlayed);
+    EXPECT_FLOAT_EQ(lowest, 0) << "the clip's first frame is shown first";
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
+    // The open clip's end event reached the state component, which then
+    // rests in Idle.
+    ASSERT_TRUE(intro.uiRoot->state());
+    EXPECT_EQ(intro.uiRoot->state()->rawValue(), int(DefaultUIComponentStateRawValue::Idle));
+    EXPECT_FALSE(view->isReady());
+
+    // A tap closes it: the close clip fades it out and hides it, and the
+    // enter sequence goes on.
+    intro.OnFingerTap();
+    bool closePlayed = false;
+    for (int i = 0; i < 20; ++i) {
+        Frame(0.05);
+        closePlayed = closePlayed || animation->IsPlaying("close_1");
+    }
+    EXPECT_TRUE(closePlayed);
+    EXPECT_FALSE(root.activeInHierarchy());
+    EXPECT_FLOAT_EQ(group->alpha(), 0);
+    Step(40);
     EXPECT_TRUE(view->isReady());
     EXPECT_TRUE(view->isViewOpened());
 }

@@ -10,16 +10,22 @@
 #include "island/screens/new_inhabitant_ui_view.h"
 #include "island/screens/share_view.h"
 #include "island/world/island_camera_controller.h"
+#include "island/world/island_state_animator.h"
+#include "platform/anim/animation.h"
+#include "platform/anim/animation_clip.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/gfx/scene/camera.h"
 #include "platform/uikit/canvas.h"
 #include "platform/uikit/canvas_group.h"
+#include "platform/uikit/canvas_scaler.h"
 #include "platform/uikit/image.h"
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/text_component.h"
+#include "ui/screen/responsive_canvas_scaler.h"
 #include "ui/screen/screenshot_camera_controller.h"
 #include "ui/states/default_animator_delegate.h"
+#include "ui/states/default_ui_component_state.h"
 #include "ui/states/ui_component.h"
 #include "ui/text/zt_text.h"
 #include "ui/views/screen_fade_animator.h"
@@ -108,17 +114,77 @@ Camera& OffCamera(const std::string& name, Engine::GameObject& parent, DIContain
         return go.AddComponent<Camera>();
 }
 
-IslandIntroduceUIView& BuildIntroduce(Engine::Scene& scene, DIContainer& container) {
+// The authored completion of a clip: its end event for the introduction's
+// state component.
+std::shared_ptr<const Anim::AnimationClip> EndEvent(const char* name, int rawValue) {
+    auto clip = std::make_shared<Anim::AnimationClip>(name);
+    clip->AddEvent({0, "OnAnimatorComplete", rawValue});
+    return clip;
+}
+
+Engine::Transform& Marker(const char* name, Engine::Transform& parent) {
+    return Engine::GameObject::Create(name, &parent).transform();
+}
+
+// The introduction's animated root is its canvas, drawn through the island
+// camera so that its heights are the island's: the island state animator
+// fades it, slides its header and moves the island out of the way of a
+// description that does not fit above it.
+IslandIntroduceUIView& BuildIntroduce(Engine::Scene& scene, DIContainer& container,
+                                      Gfx::Camera* islandCamera) {
     Engine::GameObject& root = scene.CreateGameObject("IslandIntroduceUIView");
     root.AddComponent<IslandIntroduceUIViewModel>(container);
     auto& view = root.AddComponent<IslandIntroduceUIView>();
-    Screen screen = MakeScreen(root, container);
-    view.uiRoot = screen.uiRoot;
-    Engine::Transform& content = Rect("content", screen.canvas->transform(), {340, 240}, {0, 220}).transform();
-    view.textTitle = &Text("Title", content, {320, 48}, {0, 80}, 28, container);
-    view.imageLine = &Image("Line", content, {240, 2}, {0, 48});
-    view.textDescription = &Text("Description", content, {320, 140}, {0, -30}, 16, container);
-    screen.canvas->SetActive(false);
+
+    Engine::GameObject& canvasObject =
+        Engine::GameObject::Create<UiKit::RectTransform>("Canvas", &root.transform());
+    UiKit::RectTransform::Of(canvasObject)->SetAnchors({0, 0}, {1, 1});
+    auto& canvas = canvasObject.AddComponent<UiKit::Canvas>();
+    canvas.SetRenderMode(UiKit::RenderMode::ScreenSpaceCamera);
+    canvas.SetWorldCamera(islandCamera);
+    canvas.SetSortingOrder(IslandPopups::kSortingOrder);
+    auto& canvasScaler = canvasObject.AddComponent<UiKit::CanvasScaler>();
+    canvasObject.AddComponent<UiKit::CanvasGroup>();
+    auto& animation = canvasObject.AddComponent<Anim::Animation>();
+    animation.playAutomatically = false;
+    auto& animator = canvasObject.AddComponent<Utility::IslandStateAnimator>();
+    canvasObject.AddComponent<DefaultAnimatorDelegate>();
+    view.uiRoot = &canvasObject.AddComponent<UIComponent>(container);
+    root.AddComponent<ResponsiveCanvasScaler>(container).canvasScaler = &canvasScaler;
+
+    Engine::Transform& screen = canvasObject.transform();
+    UiKit::RectTransform& canvasTop = Rect("canvasTop", screen, {0, 0});
+    canvasTop.SetAnchors({0.5f, 1}, {0.5f, 1});
+    UiKit::RectTransform& content = Stretched("content", screen);
+    UiKit::RectTransform& introductionRoot = Stretched("introductionRoot", content);
+    UiKit::RectTransform& header = Rect("root_header", introductionRoot, {340, 240}, {0, -72});
+    header.SetAnchors({0.5f, 1}, {0.5f, 1});
+    header.SetPivot({0.5f, 1});
+    view.textTitle = &Text("Title", header, {320, 48}, {0, 90}, 28, container);
+    view.imageLine = &Image("Line", header, {240, 2}, {0, 58});
+    view.textDescription = &Text("Description", header, {320, 140}, {0, -20}, 16, container);
+    // The text block runs from the header's top to the description's bottom.
+    UiKit::RectTransform& textTop = Rect("textTop", header, {0, 0}, {0, 120});
+    UiKit::RectTransform& textBottom = Rect("textBottom", header, {0, 0}, {0, -90});
+
+    animator._openAnimClips = EndEvent("open", int(DefaultUIComponentStateRawValue::Open));
+    animator._closeAnimClips = EndEvent("close", int(DefaultUIComponentStateRawValue::Close));
+    animator._animation = &animation;
+    animator._textTop = &textTop.transform();
+    animator._textBottom = &textBottom.transform();
+    animator._canvasTop = &canvasTop.transform();
+    Engine::Transform& open = Marker("islandOpen", screen);
+    Engine::Transform& close = Marker("islandClose", screen);
+    animator._islandOpen = &open;
+    animator._islandOpenMove = &Marker("islandOpenMov", open);
+    animator._islandClose = &close;
+    animator._islandCloseMove = &Marker("islandCloseMov", close);
+    Engine::Ref<Utility::IslandStateAnimator> animatorRef(&animator);
+    view.initStateAnimator = [animatorRef](const Data::IslandData& island,
+                                           Engine::GameObject* islandObj) {
+        if (Utility::IslandStateAnimator* a = animatorRef.Get()) a->Init(island, islandObj);
+    };
+    canvasObject.SetActive(false);
     return view;
 }
 
@@ -213,7 +279,13 @@ IslandPopups::Parts IslandPopups::Build(Engine::Scene& scene, IslandUIView& isla
                                         DIContainer& container) {
     IslandCameraController* camera = islandUIView.GetComponentInChildren<IslandCameraController>();
     Parts parts;
-    parts.introduce = &BuildIntroduce(scene, container);
+    // The island screen's canvas scale, which the introduction waits for.
+    Engine::GameObject& screen = islandUIView.gameObject();
+    if (!screen.GetComponent<ResponsiveCanvasScaler>())
+        screen.AddComponent<ResponsiveCanvasScaler>(container).canvasScaler =
+            screen.GetComponentInChildren<UiKit::CanvasScaler>();
+    parts.introduce = &BuildIntroduce(
+        scene, container, camera ? camera->gameObject().GetComponent<Gfx::Camera>() : nullptr);
     parts.newInhabitant = &BuildNewInhabitant(scene, container, camera);
     parts.complete = &BuildComplete(scene, container);
     parts.share = &BuildShare(scene, container, camera);
