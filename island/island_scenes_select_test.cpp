@@ -189,6 +189,23 @@ TEST_F(IslandSceneSelect, EnteringAnotherOwnedIslandLoadsIt) {
     EXPECT_TRUE(view->isViewOpened());
 }
 
+TEST_F(IslandSceneSelect, InARightToLeftLanguageTheIslandNameStandsBeforeItsIconOnEveryOpening) {
+    SaveUser();
+    IslandUIView* view = Enter();
+    ASSERT_TRUE(view && view->textIslandName.Get() && view->imageLocationTransform.Get());
+    Engine::Transform& name = view->textIslandName->transform();
+    Engine::Transform& icon = *view->imageLocationTransform;
+    ASSERT_LT(icon.GetSiblingIndex(), name.GetSiblingIndex());
+    container.GetObject<LocalizationManager>()->UpdateCurrentLanguageCode("ar");
+    for (int opening = 0; opening < 3; ++opening) {
+        view->UpdateUI();
+        EXPECT_GT(icon.GetSiblingIndex(), name.GetSiblingIndex()) << opening;
+    }
+    container.GetObject<LocalizationManager>()->UpdateCurrentLanguageCode("en");
+    view->UpdateUI();
+    EXPECT_LT(icon.GetSiblingIndex(), name.GetSiblingIndex());
+}
+
 // Island 1 with its introduction's curves: the fade in over 0.5 s with the
 // header sliding into place, the fade out over 0.3 s.
 struct IslandSceneIntroduction : IslandSceneSelect {

@@ -505,6 +505,7 @@ void IslandUIView::UpdateHud() {
         diary->gameObject().SetActive(model->ShowDiaryButton());
     }
     UpdateSyncUI();
+    UpdateRTLLayout();
 }
 
 }  // namespace Mirelo::IslandScene

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "island/screens/collection_ui_view.h"
@@ -142,6 +143,9 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     void BecomeFocusedElement() override;
     void ResignFocus(bool isPopped) override;
     void UpdateUI() override;
+    // The island's name and its location icon in the reverse of their
+    // authored order while the language reads right to left.
+    void UpdateRTLLayout();
 
     // Loads the island (the island select screen's choice, or the current
     // one at the start); the load still running is dropped.
@@ -239,6 +243,8 @@ class IslandUIView : public Utility::UIView<IslandUIViewModel>,
     Rx::CompositeDisposable _statusChains;
     Rx::SerialDisposable _reconnect;
     Rx::SerialDisposable _islandSelectOpening;
+    // Whether the authored order puts the location icon before the name.
+    std::optional<bool> _locationIconFirst;
     bool _isReconnecting = false;
 };
 

@@ -17,6 +17,7 @@
 #include "island/screens/i_island_tutorial_launcher.h"
 #include "island/story/story_manager.h"
 #include "platform/engine/log.h"
+#include "ui/text/localization_manager.h"
 #include "ui/navigation/global_navigation_stack.h"
 #include "ui/navigation/navigation_stack.h"
 
@@ -149,6 +150,10 @@ void IslandUIViewModel::SwitchToHome() {
 std::vector<SaveSystem::Diary> IslandUIViewModel::GetDiaries() {
     IslandManager::Record record = islands().IslandStatus().Value();
     return record ? record->diaries : std::vector<SaveSystem::Diary>{};
+}
+
+bool IslandUIViewModel::IsRTLLanguage() {
+    return container().GetObject<LocalizationManager>()->isRTLLanguage();
 }
 
 bool IslandUIViewModel::ShowDiaryButton() {

@@ -69,6 +69,8 @@ class IslandUIViewModel : public Utility::UIViewSceneModel {
     std::vector<SaveSystem::Diary> GetDiaries();
     // Never on island 1; elsewhere once the record holds a diary.
     bool ShowDiaryButton();
+    // The host's language reads right to left.
+    bool IsRTLLanguage();
     std::set<int> GetUnlockedIslandIds();
     // The island price list synced with the server (a failed sync keeps the
     // stored one), then the previews of its supported islands by island id.

@@ -1,6 +1,7 @@
 // The island screen's side of the island select screen: the switch-island
 // button opens it on the island shown, an island entered there is loaded
 // here, and a select screen closed without a change plays that island's sync.
+// The button's label, the island's name, follows the text direction.
 #include "island/screens/island_select_ui_view.h"
 #include "island/screens/island_ui_view.h"
 #include "platform/engine/log.h"
@@ -66,6 +67,29 @@ void IslandUIView::OpenIslandSelect() {
                 [](const Rx::Error& error) {
                     Engine::Log::Exception(error, "[IslandUIView :] island select");
                 }));
+}
+
+void IslandUIView::UpdateRTLLayout() {
+    ZtText* name = textIslandName.Get();
+    Engine::Transform* icon = imageLocationTransform.Get();
+    if (!name || !icon) return;
+    Engine::Transform& label = name->transform();
+    if (icon->parent() != label.parent()) return;
+    const bool iconFirstNow = icon->GetSiblingIndex() < label.GetSiblingIndex();
+    if (!_locationIconFirst) _locationIconFirst = iconFirstNow;
+    bool rtl = false;
+    try {
+        if (IslandUIViewModel* model = viewModel()) rtl = model->IsRTLLanguage();
+    } catch (...) {
+        Engine::Log::Exception(std::current_exception(), "[IslandUIView :] language");
+    }
+    // Set from the direction, not toggled, however often the screen opens.
+    const bool iconFirst = rtl ? !*_locationIconFirst : *_locationIconFirst;
+    if (iconFirst == iconFirstNow) return;
+    const int a = icon->GetSiblingIndex();
+    const int b = label.GetSiblingIndex();
+    icon->SetSiblingIndex(b);
+    label.SetSiblingIndex(a);
 }
 
 }  // namespace Mirelo::IslandScene
