@@ -7,6 +7,7 @@
 #include "island/screens/island_select_ui_view_builder.h"
 #include "island/screens/island_switch_button_builder.h"
 #include "island/screens/island_ui_view.h"
+#include "island/screens/island_ui_view_animator_delegate.h"
 #include "island/story/story_nodes.h"
 #include "island/world/buildings_controller.h"
 #include "island/world/inhabitants_controller.h"
@@ -19,6 +20,7 @@
 #include "platform/uikit/rect_transform.h"
 #include "platform/uikit/text_component.h"
 #include "ui/scenes/scene_dressing.h"
+#include "ui/states/default_animator_delegate.h"
 
 namespace Mirelo::IslandScene {
 
@@ -42,6 +44,12 @@ void IslandScenes::Register(DIContainer* container) {
         const SceneDressing::Parts parts = SceneDressing::Dress(
             root, SceneDressing::PaletteColor("green", "200", {200, 238, 210, 255}), "Island", c);
         view.uiRoot = parts.uiRoot;
+        // The HUD's own delegate: the island shows and hides with the HUD.
+        if (parts.uiRoot) {
+            Engine::GameObject& hud = parts.uiRoot->gameObject();
+            Engine::Object::DestroyImmediate(hud.GetComponent<DefaultAnimatorDelegate>());
+            hud.AddComponent<IslandUIViewAnimatorDelegate>().islandUIView = view;
+        }
         // The island world is drawn by the main camera under the screen's
         // canvas: a full-screen backdrop would hide it, and the name moves
         // to the top, off the island.

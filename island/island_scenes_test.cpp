@@ -119,6 +119,22 @@ TEST_F(IslandScenesTest, SwitchingToHomeKeepsTheIslandStackAndLeavesTheScene) {
     EXPECT_TRUE(scenes().isSwitching());
 }
 
+TEST_F(IslandScenesTest, TheIslandHidesOnceTheScreenHasClosedAndShowsAgainAsItOpens) {
+    Async::Task<> toIsland = scenes().SwitchScene(MireloScene::Island);
+    Step(22);
+    IslandUIView* view = Engine::FindObjectOfType<IslandUIView>();
+    ASSERT_TRUE(view && view->isReady());
+    ASSERT_TRUE(view->CurrentIslandTheme());
+    Engine::GameObject& island = view->CurrentIslandTheme()->gameObject();
+    EXPECT_TRUE(island.activeSelf());
+    view->Close();
+    EXPECT_TRUE(island.activeSelf()) << "shown while the screen closes";
+    Step(20);
+    EXPECT_FALSE(island.activeSelf());
+    view->Open();
+    EXPECT_TRUE(island.activeSelf());
+}
+
 // Shows Island with the game audio in the container, its island set copied
 // from the shipped content or missing; whether the set was loaded once the
 // scene reported ready.
