@@ -273,13 +273,15 @@ class TaskPromiseBase {
                     state->TrySetException(std::move(error));
                 else
                     state->TrySetResult();
-            } else {
-                auto value = std::move(p._value);
+            } else if (error || !p._value) {
                 h.destroy();
-                if (error)
-                    state->TrySetException(std::move(error));
-                else
-                    state->TrySetResult(std::move(*value));
+                state->TrySetException(
+                    error ? std::move(error)
+                          : std::make_exception_ptr(std::logic_error("task ended without a value")));
+            } else {
+                T value = std::move(*p._value);
+                h.destroy();
+                state->TrySetResult(std::move(value));
             }
         }
         void await_resume() noexcept {}
