@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/container/di_container.h"
 #include "home/mascot/mascot_prefabs.h"
 #include "home/outfit/outfit_cell.h"
 #include "home/outfit/outfit_ui_view.h"
 #include "home/outfit/outfit_ui_view_model.h"
-#include "core/container/di_container.h"
 #include "platform/assets/object_template.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/template_registry.h"
@@ -24,28 +24,15 @@
 #include "ui/states/ui_component.h"
 #include "ui/text/zt_text.h"
 #include "ui/text/zt_text_button.h"
+#include "ui/views/code_layout.h"
 #include "ui/views/screen_fade_animator.h"
 
 namespace Mirelo::HomeScene {
 
 namespace {
 
-UiKit::RectTransform& Rect(const std::string& name, Engine::Transform& parent,
-                           Engine::Vector2 size, Engine::Vector2 position = {0, 0}) {
-    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, &parent);
-    auto& rect = *UiKit::RectTransform::Of(go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-UiKit::RectTransform& Stretched(const std::string& name, Engine::Transform& parent) {
-    UiKit::RectTransform& rect = Rect(name, parent, {0, 0});
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return rect;
-}
+using CodeLayout::Rect;
+using CodeLayout::Stretched;
 
 ZtText& Text(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
              Engine::Vector2 position, float fontSize, DIContainer& container) {
@@ -66,15 +53,17 @@ void BuildCell(Engine::GameObject& root, DIContainer& container,
     cell.imageBackground->SetSprite(MascotPrefabs::GeneralSprite("panel_card"));
     cell.imageBackground->SetType(UiKit::Image::Type::Sliced);
     cell.mascotSprites = previews;
-    cell.mascotPreview =
-        &Rect("Preview", root.transform(), {72, 72}, {-116, 0}).gameObject().AddComponent<UiKit::Image>();
+    cell.mascotPreview = &Rect("Preview", root.transform(), {72, 72}, {-116, 0})
+                              .gameObject()
+                              .AddComponent<UiKit::Image>();
     cell.textName = &Text("Name", root.transform(), {160, 24}, {10, 24}, 16, container);
 
     UiKit::RectTransform& lock = Rect("Lock", root.transform(), {160, 40}, {10, -14});
     cell.groupLock = &lock.gameObject();
     cell.textInfo = &Text("Info", lock, {136, 40}, {-12, 0}, 12, container);
     UiKit::RectTransform& info = Rect("InfoButton", lock, {24, 24}, {72, 0});
-    info.gameObject().AddComponent<UiKit::Image>().SetSprite(MascotPrefabs::GeneralSprite("icon_info"));
+    info.gameObject().AddComponent<UiKit::Image>().SetSprite(
+        MascotPrefabs::GeneralSprite("icon_info"));
     auto& infoButton = info.gameObject().AddComponent<ZtButton>(container);
     infoButton._iconImage = info.gameObject().GetComponent<UiKit::Image>();
     cell.btnInfo = &infoButton;
@@ -104,7 +93,9 @@ void OutfitScreen::RegisterCellTemplate(DIContainer* container) {
     });
 }
 
-void OutfitScreen::UnregisterCellTemplate() { Engine::TemplateRegistry::Unregister(kCellTemplate); }
+void OutfitScreen::UnregisterCellTemplate() {
+    Engine::TemplateRegistry::Unregister(kCellTemplate);
+}
 
 OutfitScreen::Parts OutfitScreen::Build(Engine::GameObject& root, DIContainer& container) {
     RegisterCellTemplate(&container);
@@ -118,7 +109,8 @@ OutfitScreen::Parts OutfitScreen::Build(Engine::GameObject& root, DIContainer& c
     canvas.SetSortingOrder(10);
     canvasObject.AddComponent<UiKit::CanvasGroup>();
 
-    auto& dim = Stretched("Dim", canvasObject.transform()).gameObject().AddComponent<UiKit::Image>();
+    auto& dim =
+        Stretched("Dim", canvasObject.transform()).gameObject().AddComponent<UiKit::Image>();
     UiKit::RectTransform& panel = Rect("Panel", canvasObject.transform(), {340, 520});
     auto& background = panel.gameObject().AddComponent<UiKit::Image>();
     background.SetSprite(MascotPrefabs::GeneralSprite("panel"));

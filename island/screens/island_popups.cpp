@@ -28,6 +28,7 @@
 #include "ui/states/default_ui_component_state.h"
 #include "ui/states/ui_component.h"
 #include "ui/text/zt_text.h"
+#include "ui/views/code_layout.h"
 #include "ui/views/screen_fade_animator.h"
 #include "ui/widgets/particle_system_player.h"
 #include "ui/widgets/responsive_dialog_scaler.h"
@@ -36,27 +37,9 @@ namespace Mirelo::IslandScene {
 
 namespace {
 
-UiKit::RectTransform& Rect(const std::string& name, Engine::Transform& parent,
-                           Engine::Vector2 size, Engine::Vector2 position = {0, 0}) {
-    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, &parent);
-    auto& rect = *UiKit::RectTransform::Of(go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-UiKit::RectTransform& Stretched(const std::string& name, Engine::Transform& parent) {
-    UiKit::RectTransform& rect = Rect(name, parent, {0, 0});
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return rect;
-}
-
-UiKit::Image& Image(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
-                    Engine::Vector2 position = {0, 0}) {
-    return Rect(name, parent, size, position).gameObject().AddComponent<UiKit::Image>();
-}
+using CodeLayout::Image;
+using CodeLayout::Rect;
+using CodeLayout::Stretched;
 
 ZtText& Text(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
              Engine::Vector2 position, float fontSize, DIContainer& container) {
@@ -198,18 +181,20 @@ NewInhabitantUIView& BuildNewInhabitant(Engine::Scene& scene, DIContainer& conta
     Engine::Transform& card = Rect("Card", screen.canvas->transform(), {320, 460}).transform();
     view.textTitle = &Text("Title", card, {280, 32}, {0, 200}, 20, container);
     view.imageInhabitantBackground = &Image("AvatarBackground", card, {180, 180}, {0, 80});
-    view.imageInhabitant = &Image("Avatar", view.imageInhabitantBackground->transform(), {160, 160});
+    view.imageInhabitant =
+        &Image("Avatar", view.imageInhabitantBackground->transform(), {160, 160});
     view.textName = &Text("Name", card, {280, 28}, {0, -30}, 18, container);
     view.descriptionBackground = &Image("DescriptionBackground", card, {300, 130}, {0, -120});
     view.descriptionHandle =
         &Image("DescriptionHandle", view.descriptionBackground->transform(), {40, 4}, {0, 58});
-    view.textDescription =
-        &Text("Description", view.descriptionBackground->transform(), {280, 80}, {0, 0}, 14, container);
-    view.textUnlockReason =
-        &Text("UnlockReason", view.descriptionBackground->transform(), {280, 24}, {0, -48}, 12, container);
+    view.textDescription = &Text("Description", view.descriptionBackground->transform(), {280, 80},
+                                 {0, 0}, 14, container);
+    view.textUnlockReason = &Text("UnlockReason", view.descriptionBackground->transform(),
+                                  {280, 24}, {0, -48}, 12, container);
     view.btnClose = &Button("Close", card, {40, 40}, {130, 200}, container);
     view.btnShare = &Button("Share", card, {120, 40}, {0, -210}, container);
-    view.particle = &Rect("Particle", card, {0, 0}).gameObject().AddComponent<ParticleSystemPlayer>();
+    view.particle =
+        &Rect("Particle", card, {0, 0}).gameObject().AddComponent<ParticleSystemPlayer>();
     view.islandCameraController = camera;
     screen.canvas->SetActive(false);
     return view;
@@ -242,10 +227,12 @@ IslandCompleteUIView& BuildComplete(Engine::Scene& scene, DIContainer& container
     auto& shareCanvas = shareRoot.AddComponent<UiKit::Canvas>();
     shareCanvas.SetRenderMode(UiKit::RenderMode::WorldSpace);
     auto& share = shareRoot.AddComponent<ShareView>();
-    share.imageBackground = &Stretched("Background", shareRoot.transform()).gameObject().AddComponent<UiKit::Image>();
+    share.imageBackground =
+        &Stretched("Background", shareRoot.transform()).gameObject().AddComponent<UiKit::Image>();
     share.imageScreenshot = &Image("Screenshot", shareRoot.transform(), {320, 320}, {0, 60});
     share.textDate = &Text("Date", shareRoot.transform(), {320, 24}, {0, -130}, 14, container);
-    share.textConclusion = &Text("Conclusion", shareRoot.transform(), {320, 96}, {0, -200}, 16, container);
+    share.textConclusion =
+        &Text("Conclusion", shareRoot.transform(), {320, 96}, {0, -200}, 16, container);
     view.shareView = &share;
     view.screenshotCameraController =
         &OffCamera<ScreenshotCameraController>("ShareCamera", shareRoot, container);

@@ -33,6 +33,7 @@
 #include "ui/states/ui_component.h"
 #include "ui/text/zt_text.h"
 #include "ui/text/zt_text_button.h"
+#include "ui/views/code_layout.h"
 #include "ui/views/screen_fade_animator.h"
 #include "ui/widgets/building_progressbar.h"
 #include "ui/widgets/user_gem_amount.h"
@@ -40,6 +41,10 @@
 namespace Mirelo::IslandScene {
 
 namespace {
+
+using CodeLayout::Image;
+using CodeLayout::Rect;
+using CodeLayout::Stretched;
 
 constexpr const char* kCollectionGroup = "IslandScene/CollectionListGroup";
 constexpr const char* kCollectionTitle = "IslandScene/CollectionListGroupTitle";
@@ -58,28 +63,6 @@ constexpr const char* kTemplates[] = {
 
 std::shared_ptr<Assets::ObjectTemplate> TemplateOf(const char* name) {
     return std::make_shared<Assets::ObjectTemplate>(name);
-}
-
-UiKit::RectTransform& Rect(const std::string& name, Engine::Transform& parent,
-                           Engine::Vector2 size = {0, 0}, Engine::Vector2 position = {0, 0}) {
-    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, &parent);
-    auto& rect = *UiKit::RectTransform::Of(go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-UiKit::RectTransform& Stretched(const std::string& name, Engine::Transform& parent) {
-    UiKit::RectTransform& rect = Rect(name, parent);
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return rect;
-}
-
-UiKit::Image& Image(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
-                    Engine::Vector2 position = {0, 0}) {
-    return Rect(name, parent, size, position).gameObject().AddComponent<UiKit::Image>();
 }
 
 ZtText& Text(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,

@@ -21,33 +21,16 @@
 #include "platform/uikit/text_component.h"
 #include "ui/states/default_animator_delegate.h"
 #include "ui/states/ui_component.h"
+#include "ui/views/code_layout.h"
 #include "ui/views/screen_fade_animator.h"
 
 namespace Mirelo::IslandScene {
 
 namespace {
 
-UiKit::RectTransform& Rect(const std::string& name, Engine::Transform& parent,
-                           Engine::Vector2 size, Engine::Vector2 position = {0, 0}) {
-    Engine::GameObject& go = Engine::GameObject::Create<UiKit::RectTransform>(name, &parent);
-    auto& rect = *UiKit::RectTransform::Of(go);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-UiKit::RectTransform& Stretched(const std::string& name, Engine::Transform& parent) {
-    UiKit::RectTransform& rect = Rect(name, parent, {0, 0});
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({0, 0});
-    rect.SetOffsetMax({0, 0});
-    return rect;
-}
-
-UiKit::Image& Image(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
-                    Engine::Vector2 position = {0, 0}) {
-    return Rect(name, parent, size, position).gameObject().AddComponent<UiKit::Image>();
-}
+using CodeLayout::Image;
+using CodeLayout::Rect;
+using CodeLayout::Stretched;
 
 ZtText& Text(const std::string& name, Engine::Transform& parent, Engine::Vector2 size,
              Engine::Vector2 position, float fontSize, DIContainer& container) {
@@ -73,7 +56,8 @@ B& Button(const std::string& name, Engine::Transform& parent, Engine::Vector2 si
     button._backgroundImage = &background;
     button._iconImage = &icon;
     if constexpr (std::is_same_v<B, ZtTextButton>)
-        button._textComponent = &Text("Label", rect, {size.x * 0.6f, size.y}, {0, 0}, 16, container);
+        button._textComponent =
+            &Text("Label", rect, {size.x * 0.6f, size.y}, {0, 0}, 16, container);
     return button;
 }
 
@@ -177,8 +161,7 @@ IslandSelectUIView& IslandSelectUIViewBuilder::Build(Engine::Scene& scene, DICon
     view.btnReconnect = &Button<ZtTextButton>("Reconnect", screen, {200, 40}, {0, -330}, container);
     view.btnReconnect->gameObject().SetActive(false);
 
-    Engine::GameObject& tipsObject =
-        Rect("OfflineTips", screen, {200, 32}, {0, 300}).gameObject();
+    Engine::GameObject& tipsObject = Rect("OfflineTips", screen, {200, 32}, {0, 300}).gameObject();
     auto& tips = tipsObject.AddComponent<OfflineTipsAnimator>();
     auto& animator = tipsObject.AddComponent<Anim::Animator>(IndicatorController());
     animator.SetEnabled(false);
